@@ -1,0 +1,129 @@
+#include "engine/format.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+std::string Pad(std::string digits, size_t width) {
+  bool negative = !digits.empty() && digits[0] == '-';
+  if (negative) digits.erase(0, 1);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return negative ? "-" + digits : digits;
+}
+
+}  // namespace
+
+std::string FloatToString(float v) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+std::string DoubleToString(double v) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
+  char letter = spec.empty() ? '\0' : spec[0];
+  size_t width = 0;
+  bool has_width = spec.size() > 1;
+  if (has_width) width = static_cast<size_t>(std::atoi(std::string(spec.substr(1)).c_str()));
+
+  switch (kind_) {
+    case Kind::Bool:
+      out += i_ ? "True" : "False";
+      return;
+    case Kind::Text:
+      out += text_;
+      return;
+    case Kind::Int:
+    case Kind::UInt: {
+      std::string digits = kind_ == Kind::Int ? std::to_string(i_) : std::to_string(u_);
+      if (letter == 'D' || letter == 'd') {
+        out += Pad(digits, width);
+      } else if (letter == 'X' || letter == 'x') {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, letter == 'X' ? "%llX" : "%llx",
+                      static_cast<unsigned long long>(kind_ == Kind::Int ? static_cast<uint64_t>(i_) : u_));
+        out += Pad(buf, width);
+      } else if (letter == 'F' || letter == 'f') {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", has_width ? static_cast<int>(width) : 2,
+                      kind_ == Kind::Int ? static_cast<double>(i_) : static_cast<double>(u_));
+        out += buf;
+      } else {
+        out += digits;
+      }
+      return;
+    }
+    case Kind::Float: {
+      if (letter == 'F' || letter == 'f') {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", has_width ? static_cast<int>(width) : 2, f_);
+        out += buf;
+      } else if (letter == 'D' || letter == 'd') {
+        out += Pad(std::to_string(static_cast<long long>(f_)), width);
+      } else {
+        out += single_ ? FloatToString(static_cast<float>(f_)) : DoubleToString(f_);
+      }
+      return;
+    }
+  }
+}
+
+std::string FormatList(std::string_view fmt, std::initializer_list<FormatArg> args) {
+  std::string out;
+  out.reserve(fmt.size() + 16);
+  for (size_t i = 0; i < fmt.size(); ++i) {
+    char c = fmt[i];
+    if (c == '{') {
+      if (i + 1 < fmt.size() && fmt[i + 1] == '{') {
+        out += '{';
+        ++i;
+        continue;
+      }
+      size_t close = fmt.find('}', i);
+      if (close == std::string_view::npos) {
+        out.append(fmt.substr(i));
+        break;
+      }
+      std::string_view hole = fmt.substr(i + 1, close - i - 1);
+      std::string_view spec;
+      size_t colon = hole.find(':');
+      if (colon != std::string_view::npos) {
+        spec = hole.substr(colon + 1);
+        hole = hole.substr(0, colon);
+      }
+      size_t index = 0;
+      bool numeric = !hole.empty();
+      for (char d : hole) {
+        if (d < '0' || d > '9') {
+          numeric = false;
+          break;
+        }
+        index = index * 10 + static_cast<size_t>(d - '0');
+      }
+      if (numeric && index < args.size()) {
+        (args.begin() + index)->AppendTo(out, spec);
+      } else {
+        // A hole without an argument stays as written, so a wrong format is visible, not fatal.
+        out.append(fmt.substr(i, close - i + 1));
+      }
+      i = close;
+    } else if (c == '}' && i + 1 < fmt.size() && fmt[i + 1] == '}') {
+      out += '}';
+      ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/json_mapper.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Suit { Bamboo = 0, Dot = 2 };
+
+struct Cell {
+  int Row = -1;
+  int Col = -1;
+  void Map(engine::JsonMapper& m) {
+    m.Field("Row", Row);
+    m.Field("Col", Col);
+  }
+};
+
+struct Doc {
+  std::string Name = "default";
+  float Speed = 1.5f;
+  bool Lock = true;
+  Suit Kind = Suit::Dot;
+  std::vector<Cell> Cells;
+  std::vector<std::vector<int>> Grid;
+  std::map<std::string, int> Counts;
+  std::unique_ptr<Cell> Extra;
+  void Map(engine::JsonMapper& m) {
+    m.Field("Name", Name);
+    m.Field("Speed", Speed);
+    m.Field("Lock", Lock);
+    m.Field("Kind", Kind);
+    m.Field("Cells", Cells);
+    m.Field("Grid", Grid);
+    m.Field("Counts", Counts);
+    m.Field("Extra", Extra);
+  }
+};
+
+TEST(JsonMapperTest, WritesInDeclarationOrderAndReadsBack) {
+  Doc d;
+  d.Name = "pyramid";
+  d.Speed = 0.1f;
+  d.Cells = {{1, 2}, {3, 4}};
+  d.Grid = {{1}, {2, 3}};
+  d.Counts = {{"b", 2}, {"a", 1}};
+  std::string text = engine::WriteJson(d);
+  EXPECT_EQ(text,
+            R"({"Name":"pyramid","Speed":0.1,"Lock":true,"Kind":2,"Cells":[{"Row":1,"Col":2},{"Row":3,"Col":4}],)"
+            R"("Grid":[[1],[2,3]],"Counts":{"a":1,"b":2},"Extra":null})");
+  Doc back;
+  ASSERT_TRUE(engine::ReadJson(text, back).ok());
+  EXPECT_EQ(engine::WriteJson(back), text);
+}
+
+TEST(JsonMapperTest, MissingKeysKeepDefaultsUnknownKeysIgnored) {
+  Doc d;
+  auto r = engine::ReadJson(R"({"Surprise":[1,2],"Cells":[{"Col":5}],"Extra":{"Row":9}})", d);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(d.Name, "default");
+  EXPECT_FLOAT_EQ(d.Speed, 1.5f);
+  ASSERT_EQ(d.Cells.size(), 1u);
+  EXPECT_EQ(d.Cells[0].Row, -1);
+  EXPECT_EQ(d.Cells[0].Col, 5);
+  ASSERT_TRUE(d.Extra);
+  EXPECT_EQ(d.Extra->Row, 9);
+}
+
+TEST(JsonMapperTest, WrongTypesAreErrorsNamingThePath) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {R"({"Name":3})", "Name: expected a string"},
+      {R"({"Cells":[{"Row":1},{"Row":"x"}]})", "Cells[1].Row: expected an integer"},
+      {R"({"Cells":{}})", "Cells: expected an array"},
+      {R"({"Lock":1})", "Lock: expected true or false"},
+      {R"({"Kind":1.5})", "Kind: expected an integer"},
+      {R"({"Kind":99999999999})", "Kind: integer out of range"},
+      {R"([1,2])", "expected an object"},
+  };
+  for (auto& c : cases) {
+    Doc d;
+    auto r = engine::ReadJson(c.text, d);
+    EXPECT_EQ(r.error, c.error) << c.text;
+  }
+}
+
+TEST(JsonMapperTest, UnparsableTextLeavesRecordAlone) {
+  Doc d;
+  d.Name = "kept";
+  auto r = engine::ReadJson(R"({"Name":"x",)", d);
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("not valid JSON"), std::string::npos);
+  EXPECT_EQ(d.Name, "kept");
+}
+
+}  // namespace

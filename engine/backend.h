@@ -24,8 +24,9 @@ struct AppEvents {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Called once per frame before the scene steps: Input::BeginFrame() then the events since the
-  // last frame. Fills `events`.
+  // Called once per frame before the scene steps: the events since the last frame go into `input`
+  // and `events`. The scene clears the per-frame edges at the end of each Step (Input::BeginFrame),
+  // so a backend need not; calling it first is harmless.
   virtual void PumpEvents(Input& input, AppEvents& events) = 0;
   // Draws the scene's current state.
   virtual void Draw(Scene& scene) = 0;

@@ -1,0 +1,183 @@
+#pragma once
+// A node of a scene: a transform (local position and scale, no rotation) with a name, a tag, an
+// active flag, ordered children and components. The scene owns its nodes: each node owns its
+// children and its components; everything else holds raw pointers or Handles (engine/handle.h).
+//
+// Sections: identity and activity | hierarchy | transform | components.
+//
+// Nodes are created through the scene (Scene::CreateNode, Node::CreateChild) or built detached by a
+// template (Scene::NewDetachedNode, engine/node_template.h) and then adopted with AddChild. A detached
+// node is not in the scene: it is not active in the hierarchy and gets no frame calls.
+// Nodes are never freed during a frame: Destroy (engine/scene.h) takes effect at the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+class Node {
+ public:
+  // A detached node of `scene`; adopt it with AddChild. Prefer Scene::CreateNode.
+  static std::unique_ptr<Node> Create(Scene& scene, std::string name);
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  // ---- identity and activity ----
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  Scene& GetScene() const { return *scene_; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  // Active itself, all its parents active, and in the scene.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  // Calls OnEnable / OnDisable on every component whose state changes, in this subtree, at once.
+  void SetActive(bool active);
+  // Destroy() was called on it or a parent; it goes at the end of the frame.
+  bool IsDestroyRequested() const;
+
+  // ---- hierarchy ----
+  // The scene's root has no parent; nodes at the top of a scene have the root as parent.
+  Node* Parent() const { return parent_; }
+  bool IsSceneRoot() const;
+  bool IsAttached() const;  // in its scene's tree (the root counts)
+  // Moves the node to the end of `parent`'s children (null: the scene's root). With
+  // worldPositionStays the world position and world scale are kept; without it the local ones are.
+  // Refuses (with an error line) to move a node under itself or one of its descendants, or into
+  // another scene.
+  void SetParent(Node* parent, bool worldPositionStays = true);
+  // Adopts a detached node (one built by Node::Create / a template) as the last child.
+  Node* AddChild(std::unique_ptr<Node> child);
+  // Creates a new empty child at the end.
+  Node* CreateChild(std::string name);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Node* GetChild(int index) const;  // null when out of range
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);  // clamped to the valid range
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // The first direct child with that name.
+  Node* FindChild(std::string_view name) const;
+  // A descendant by a relative path of names, "a/b/c" (empty path: this node).
+  Node* Find(std::string_view path) const;
+  // Depth-first, this node included.
+  Node* FindInDescendants(std::string_view name);
+  bool IsChildOf(const Node& ancestor) const;  // true for descendants at any depth (not itself)
+  // "Root/a/b": the names from the top of the scene, for log lines.
+  std::string Path() const;
+
+  // ---- transform ----
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  // World position = parent's world position + parent's world scale * local position.
+  Vec3 Position() const;
+  void SetPosition(Vec3 world);
+  Vec3 LossyScale() const;  // world scale: the product of the scales up the tree
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  // ---- components ----
+  // Constructs T(args...), attaches it and calls Awake (and OnEnable if the node is active).
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Depth-first, this node first; inactive nodes are skipped unless includeInactive.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    VisitComponents(includeInactive, [&](Component* c) {
+      found = dynamic_cast<T*>(c);
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    VisitComponents(includeInactive, [&](Component* c) {
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  // This node first, then up the parents.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (T* t = n->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  Component* GetComponentAt(int index) const;
+
+  const std::shared_ptr<detail::Liveness>& LivenessToken() const { return life_; }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  Node(Scene& scene, std::string name);
+  void AttachComponent(std::unique_ptr<Component> component);
+  // Recomputes active-in-hierarchy here and below, calling OnEnable/OnDisable on changes.
+  void RefreshActive();
+  // Visits components depth-first; the visitor returns false to stop. Returns false if stopped.
+  // The first node counts as active when it is active in the hierarchy (or, detached, active
+  // itself); below it each node's own flag decides, as the walk stops at inactive nodes.
+  template <class F>
+  bool VisitComponents(bool includeInactive, F&& visit, bool first = true) const {
+    if (!includeInactive) {
+      bool active = first ? (IsAttached() ? activeInHierarchy_ : activeSelf_) : activeSelf_;
+      if (!active) return true;
+    }
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (!visit(components_[i].get())) return false;
+    for (size_t i = 0; i < children_.size(); ++i)
+      if (!children_[i]->VisitComponents(includeInactive, visit, false)) return false;
+    return true;
+  }
+  std::unique_ptr<Node> Unlink();  // takes the node out of its parent's children
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyRequested_ = false;
+  bool isRoot_ = false;
+  Node* parent_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localPosition_;
+  Vec3 localScale_ = Vec3::One();
+  std::shared_ptr<detail::Liveness> life_;
+};
+
+}  // namespace engine

@@ -1,0 +1,335 @@
+// The SDL backend: a window (or, with SDL's "offscreen" / "dummy" video driver, a software renderer
+// on an RGB888 surface, for CI screenshots without X), input translated into engine::Input, frame
+// pacing, screenshots and the sound output.
+//
+// The game sees a logical screen 750 pixels wide whose height follows the window's shape (750 × 1334
+// for a portrait phone window). Every frame is drawn into a texture of that size, which is then
+// scaled (linear filtering) to the window; screenshots read that texture, so they have the logical
+// size whatever the window size.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "engine/app_options.h"
+#include "engine/audio_output.h"
+#include "engine/backend.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/render/screen.h"
+#include "engine/scene.h"
+#include "engine/sdl/sdl_audio_output.h"
+#include "engine/sdl/sdl_scene_renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kLogicalWidth = 750;
+constexpr int kLogicalHeight = 1334;
+
+int MapKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_BACKSPACE: return KeyBackspace;
+    case SDLK_TAB: return KeyTab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyReturn;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyEscape;
+    case SDLK_DELETE: return KeyDelete;
+    case SDLK_UP: return KeyUp;
+    case SDLK_DOWN: return KeyDown;
+    case SDLK_RIGHT: return KeyRight;
+    case SDLK_LEFT: return KeyLeft;
+    case SDLK_INSERT: return KeyInsert;
+    case SDLK_HOME:
+    case SDLK_AC_HOME: return KeyHome;
+    case SDLK_END: return KeyEnd;
+    case SDLK_PAGEUP: return KeyPageUp;
+    case SDLK_PAGEDOWN: return KeyPageDown;
+    case SDLK_F1: return KeyF1;
+    default: break;
+  }
+  if (k >= 32 && k < 127) return k;  // printable keys: their lower-case ASCII code
+  return -1;
+}
+
+int MapButton(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+class SdlBackend : public Backend {
+ public:
+  ~SdlBackend() override {
+    scene_.reset();
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    audio_.reset();
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+  }
+
+  bool Open(const AppOptions& options, std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      *error = std::string("could not start the video system (") + SDL_GetError() +
+               "); use --headless, or SDL_VIDEODRIVER=offscreen to draw without a window";
+      return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    offscreen_ = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+
+    int w = options.windowWidth, h = options.windowHeight;
+    if (w <= 0 || h <= 0) {
+      w = kLogicalWidth;
+      h = kLogicalHeight;
+      SDL_Rect usable;
+      if (!offscreen_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Scaled down to fit the desktop with a margin for the title bar, never up.
+        float s = std::min({1.0f, usable.h * 0.92f / kLogicalHeight, usable.w * 0.92f / kLogicalWidth});
+        w = std::max(1, static_cast<int>(std::lround(kLogicalWidth * s)));
+        h = std::max(1, static_cast<int>(std::lround(kLogicalHeight * s)));
+      }
+    }
+
+    if (offscreen_) {
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+      if (!surface_ || !(renderer_ = SDL_CreateSoftwareRenderer(surface_))) {
+        *error = std::string("could not make an off-screen renderer: ") + SDL_GetError();
+        return false;
+      }
+    } else {
+      window_ = SDL_CreateWindow(options.program.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (!window_) {
+        *error = std::string("could not open a window: ") + SDL_GetError();
+        return false;
+      }
+      renderer_ = SDL_CreateRenderer(window_, -1,
+                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+      if (!renderer_) {
+        *error = std::string("could not make a renderer: ") + SDL_GetError();
+        return false;
+      }
+      float hdpi = 0;
+      if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) == 0 && hdpi > 0) Screen::SetDpi(hdpi);
+    }
+    windowW_ = w;
+    windowH_ = h;
+    if (!Resize()) {
+      *error = std::string("could not make the frame texture: ") + SDL_GetError();
+      return false;
+    }
+    scene_ = std::make_unique<SdlSceneRenderer>(renderer_, DataDirOf(options) + "/fonts");
+
+    if (!options.headless) audio_ = CreateSdlAudioOutput();
+    if (!audio_) audio_ = CreateSilentAudioOutput();
+    SDL_StartTextInput();
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  void PumpEvents(Input& input, AppEvents& events) override {
+    input.BeginFrame();
+    std::vector<Touch> touches = input.Touches();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: events.quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: events.paused = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: events.resumed = true; break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: events.quit = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+              minimised_ = true;
+              events.paused = true;
+              break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+              if (minimised_) events.resumed = true;
+              minimised_ = false;
+              break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: events.focusGained = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: events.focusLost = true; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              windowW_ = std::max(1, e.window.data1);
+              windowH_ = std::max(1, e.window.data2);
+              Resize();
+              break;
+            default: break;
+          }
+          break;
+        case SDL_MOUSEMOTION: input.SetPointer(ToScreen(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          input.SetPointer(ToScreen(e.button.x, e.button.y));
+          int b = MapButton(e.button.button);
+          if (b < 0) break;
+          if (e.type == SDL_MOUSEBUTTONDOWN) input.PressButton(b);
+          else input.ReleaseButton(b);
+          break;
+        }
+        case SDL_MOUSEWHEEL: {
+          float y = e.wheel.preciseY;
+          if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+          input.AddWheel(y);
+          break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          int id = static_cast<int>(e.tfinger.fingerId);
+          Vec2 p{e.tfinger.x * logicalW_, (1 - e.tfinger.y) * logicalH_};
+          auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+          TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                             : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                      : TouchPhase::Moved;
+          if (it == touches.end()) {
+            if (e.type != SDL_FINGERDOWN) break;
+            touches.push_back({id, p, phase});
+          } else {
+            it->position = p;
+            // A touch that began this frame stays "began" until the game has seen it.
+            if (!(it->phase == TouchPhase::Began && phase == TouchPhase::Moved)) it->phase = phase;
+          }
+          break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (e.key.repeat) break;
+          int k = MapKey(e.key.keysym.sym);
+          if (k < 0) break;
+          if (e.type == SDL_KEYDOWN) input.PressKey(k);
+          else input.ReleaseKey(k);
+          break;
+        }
+        case SDL_TEXTINPUT: input.AddText(e.text.text); break;
+        default: break;
+      }
+    }
+    input.SetTouches(std::move(touches));
+    input.SetScreenSize(logicalW_, logicalH_);
+    Screen::SetSize(logicalW_, logicalH_);
+  }
+
+  void Draw(Scene& scene) override {
+    Screen::SetSize(logicalW_, logicalH_);
+    SDL_SetRenderTarget(renderer_, target_);
+    scene_->Draw(scene, logicalW_, logicalH_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    drawn_ = true;
+  }
+
+  bool SaveScreenshot(const std::string& pngPath) override {
+    if (!drawn_) {
+      Log::E("Screenshot not written (nothing drawn yet): {0}", pngPath);
+      return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, logicalW_, logicalH_, 32, SDL_PIXELFORMAT_RGB888);
+    bool ok = shot != nullptr;
+    SDL_SetRenderTarget(renderer_, target_);
+    ok = ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    ok = ok && IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    if (!ok) Log::E("Screenshot not written: {0} ({1})", pngPath, SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+  }
+
+  void WaitForNextFrame(int targetFps) override {
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    if (targetFps > 0) {
+      Uint64 period = freq / static_cast<Uint64>(targetFps);
+      Uint64 due = last_ + period;
+      Uint64 now = SDL_GetPerformanceCounter();
+      if (now < due) {
+        SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
+        // Sleeping is coarse: spin the last fraction of a millisecond.
+        while (SDL_GetPerformanceCounter() < due) {
+        }
+        last_ = due;
+      } else {
+        // Late (a slow frame): start counting again from now instead of rushing to catch up.
+        last_ = now;
+      }
+    } else {
+      last_ = SDL_GetPerformanceCounter();
+    }
+  }
+
+  AudioOutput& Audio() override { return *audio_; }
+  int ScreenWidth() const override { return logicalW_; }
+  int ScreenHeight() const override { return logicalH_; }
+  bool IsHeadless() const override { return false; }
+
+ private:
+  // Window points to logical screen pixels, origin bottom-left.
+  Vec2 ToScreen(int x, int y) const {
+    float sx = static_cast<float>(logicalW_) / windowW_, sy = static_cast<float>(logicalH_) / windowH_;
+    return {(x + 0.5f) * sx, logicalH_ - (y + 0.5f) * sy};
+  }
+
+  bool Resize() {
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(kLogicalWidth) * windowH_ / windowW_)));
+    if (target_ && h == logicalH_) return true;
+    logicalW_ = kLogicalWidth;
+    logicalH_ = h;
+    if (target_) SDL_DestroyTexture(target_);
+    Uint32 format = offscreen_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    target_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, logicalW_, logicalH_);
+    Screen::SetSize(logicalW_, logicalH_);
+    return target_ != nullptr;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+  std::unique_ptr<SdlSceneRenderer> scene_;
+  std::unique_ptr<AudioOutput> audio_;
+  bool offscreen_ = false, minimised_ = false, drawn_ = false;
+  int windowW_ = kLogicalWidth, windowH_ = kLogicalHeight;
+  int logicalW_ = kLogicalWidth, logicalH_ = kLogicalHeight;
+  Uint64 last_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const AppOptions& options, std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  bool named = driver && *driver;
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!named && !(display && *display) && !(wayland && *wayland)) {
+    *error = "no display available (DISPLAY is not set); run with --headless, or set SDL_VIDEODRIVER=offscreen "
+             "to draw frames without a window";
+    return nullptr;
+  }
+  auto backend = std::make_unique<SdlBackend>();
+  if (!backend->Open(options, error)) return nullptr;
+  return backend;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// Runs the built game program the way a user or CI does.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+RunResult RunMahjong(const std::string& args) {
+  RunResult r;
+  std::string cmd = std::string(MAHJONG_BIN_DIR) + "/mahjong " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class MahjongBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(MAHJONG_BIN_DIR) / "mahjong")) GTEST_SKIP() << "the mahjong program is not built";
+    profile = fs::path(testing::TempDir()) / "e1_mahjong_profile";
+    fs::remove_all(profile);
+  }
+  void TearDown() override { fs::remove_all(profile); }
+  fs::path profile;
+};
+
+TEST_F(MahjongBinaryTest, HeadlessFramesRunAndLeaveALog) {
+  RunResult r = RunMahjong("--headless --frames 5 --seed 3 --profile " + profile.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(fs::exists(profile / "mahjong.log"));
+}
+
+TEST_F(MahjongBinaryTest, BadCommandLinesShowTheUsage) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* fragment;
+  } cases[] = {
+      {"--no-such-option", 2, "usage: mahjong"},
+      {"--frames", 2, "usage: mahjong"},
+      {"--frames many", 2, "--frames"},
+      {"--help", 0, "--headless"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    RunResult r = RunMahjong(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << r.output;
+    EXPECT_NE(r.output.find(c.fragment), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace

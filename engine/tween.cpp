@@ -449,6 +449,30 @@ TweenHandle Tween::To(std::function<Color()> get, std::function<void(Color)> set
   return ValueTween<Color>(Scene::Current(), std::move(get), std::move(set), to, duration, nullptr);
 }
 
+namespace {
+Scene* TargetScene(Node* target) { return target ? &target->GetScene() : Scene::Current(); }
+}  // namespace
+
+TweenHandle Tween::To(Node* target, std::function<float()> get, std::function<void(float)> set, float to,
+                      float duration) {
+  return ValueTween<float>(TargetScene(target), std::move(get), std::move(set), to, duration, target);
+}
+
+TweenHandle Tween::To(Node* target, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to,
+                      float duration) {
+  return ValueTween<Vec2>(TargetScene(target), std::move(get), std::move(set), to, duration, target);
+}
+
+TweenHandle Tween::To(Node* target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+                      float duration) {
+  return ValueTween<Vec3>(TargetScene(target), std::move(get), std::move(set), to, duration, target);
+}
+
+TweenHandle Tween::To(Node* target, std::function<Color()> get, std::function<void(Color)> set, Color to,
+                      float duration) {
+  return ValueTween<Color>(TargetScene(target), std::move(get), std::move(set), to, duration, target);
+}
+
 TweenHandle Tween::Value(float from, float to, float duration, std::function<void(float)> update) {
   auto core = std::make_shared<ValueCore<float>>();
   core->from = from;

@@ -107,6 +107,15 @@ class Tween {
   static TweenHandle To(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float duration);
   static TweenHandle To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float duration);
   static TweenHandle To(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
+  // The same, run by the target's scene and tied to the target (same as SetTarget).
+  static TweenHandle To(Node* target, std::function<float()> get, std::function<void(float)> set, float to,
+                        float duration);
+  static TweenHandle To(Node* target, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to,
+                        float duration);
+  static TweenHandle To(Node* target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+                        float duration);
+  static TweenHandle To(Node* target, std::function<Color()> get, std::function<void(Color)> set, Color to,
+                        float duration);
   // From a fixed start to an end, handing every value to `update`.
   static TweenHandle Value(float from, float to, float duration, std::function<void(float)> update);
   // Runs `callback` after `delay` seconds (a tween without a value).

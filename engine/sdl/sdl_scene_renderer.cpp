@@ -272,8 +272,9 @@ void SdlSceneRenderer::DrawImage(const Image& image, float alpha) {
   }
   float sxs[4] = {0, bl, s.Width() - br, static_cast<float>(s.Width())};
   float sys[4] = {0, bt, s.Height() - bb, static_cast<float>(s.Height())};
-  float dxs[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
-  float dys[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+  // Whole-pixel seams, so that neighbouring pieces meet without a gap or an overlap.
+  float dxs[4] = {std::round(dst.x), std::round(dst.x + dl), std::round(dst.x + dst.w - dr), std::round(dst.x + dst.w)};
+  float dys[4] = {std::round(dst.y), std::round(dst.y + dt), std::round(dst.y + dst.h - db), std::round(dst.y + dst.h)};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       SDL_Rect src{static_cast<int>(sxs[i]), static_cast<int>(sys[j]), static_cast<int>(sxs[i + 1] - sxs[i]),

@@ -1,0 +1,157 @@
+// The deal and the reshuffle on the 144-tile five-layer pyramid (99 x 99 grid), beside the
+// step-by-step form that clears and scans the whole grid and copies every record each attempt.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "board/model/mahjong_solution.h"
+#include "board/model/presented_tile.h"
+#include "board/model/word_for_word_deal.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+namespace {
+
+// Rows of 12, 8, 10, 12, 12, 10, 8, 12 tiles with one tile at the far left and two at the far right,
+// then 6 x 6, 4 x 4, 2 x 2 and one tile on top, lying across the four below it.
+std::vector<LayerData> Pyramid144() {
+  std::vector<std::vector<std::pair<int, int>>> layers(5);
+  auto cell = [](int i, int j) { return std::pair{2 + 2 * j, 4 + 2 * i}; };
+  const int widths[] = {12, 8, 10, 12, 12, 10, 8, 12};
+  for (int j = 0; j < 8; ++j)
+    for (int i = (12 - widths[j]) / 2; i < (12 + widths[j]) / 2; ++i) layers[0].push_back(cell(i, j));
+  layers[0].insert(layers[0].end(), {{9, 2}, {9, 28}, {9, 30}});
+  for (int j = 1; j < 7; ++j)
+    for (int i = 3; i < 9; ++i) layers[1].push_back(cell(i, j));
+  for (int j = 2; j < 6; ++j)
+    for (int i = 4; i < 8; ++i) layers[2].push_back(cell(i, j));
+  for (int j = 3; j < 5; ++j)
+    for (int i = 5; i < 7; ++i) layers[3].push_back(cell(i, j));
+  layers[4].push_back({9, 15});
+  std::vector<LayerData> data;
+  for (int L = 4; L >= 0; --L) {
+    LayerData layer;
+    int order = 0;
+    for (auto [row, col] : layers[L]) {
+      RowCol rc(row, col);
+      rc.Order = order++;
+      layer.AddRowCol(rc);
+    }
+    data.push_back(layer);
+  }
+  return data;
+}
+
+std::vector<int32_t> Faces(int n) {
+  std::vector<int32_t> faces;
+  for (int i = 1; i <= n; ++i) faces.push_back(i);
+  return faces;
+}
+
+void Quiet() { engine::Log::SetStderr(false); }
+
+void Report(benchmark::State& state, long attempts, long deadEnds) {
+  double deals = static_cast<double>(state.iterations());
+  state.counters["us_per_deal"] = benchmark::Counter(deals * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["attempts_per_deal"] = benchmark::Counter(static_cast<double>(attempts) / deals);
+  state.counters["dead_ends_per_attempt"] =
+      benchmark::Counter(attempts ? static_cast<double>(deadEnds) / static_cast<double>(attempts) : 0.0);
+}
+
+template <class Deal>
+void RunDeal(benchmark::State& state, Deal deal) {
+  Quiet();
+  engine::Random::Seed(1);
+  std::vector<LayerData> data = Pyramid144();
+  std::vector<int32_t> faces = Faces(static_cast<int>(state.range(0)));
+  long attempts = 0, deadEnds = 0;
+  for (auto _ : state) {
+    MahjongBaseDataList dealt;
+    bool ok = deal(dealt, data, faces, 99, 99, 1, true);
+    benchmark::DoNotOptimize(ok);
+    attempts += MahjongSolution::LastStats().attempts;
+    deadEnds += MahjongSolution::LastStats().deadEnds;
+  }
+  Report(state, attempts, deadEnds);
+}
+
+void BM_Deal_Pyramid144(benchmark::State& state) { RunDeal(state, &MahjongSolution::GenerateData); }
+void BM_Deal_Pyramid144_Literal(benchmark::State& state) { RunDeal(state, &WordForWordDeal::GenerateData); }
+BENCHMARK(BM_Deal_Pyramid144)->Arg(36)->Arg(42);
+BENCHMARK(BM_Deal_Pyramid144_Literal)->Arg(36)->Arg(42);
+
+// Median and slowest single deal of 10,000, timed one by one.
+void BM_Deal_Pyramid144_Spread(benchmark::State& state) {
+  Quiet();
+  engine::Random::Seed(2);
+  std::vector<LayerData> data = Pyramid144();
+  std::vector<int32_t> faces = Faces(static_cast<int>(state.range(0)));
+  std::vector<double> us(10000);
+  int mostAttempts = 0;
+  for (auto _ : state) {
+    for (double& t : us) {
+      MahjongBaseDataList dealt;
+      auto start = std::chrono::steady_clock::now();
+      bool ok = MahjongSolution::GenerateData(dealt, data, faces, 99, 99, 1, true);
+      auto end = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(ok);
+      t = std::chrono::duration<double, std::micro>(end - start).count();
+      mostAttempts = std::max(mostAttempts, MahjongSolution::LastStats().attempts);
+    }
+  }
+  std::sort(us.begin(), us.end());
+  state.counters["median_us"] = us[us.size() / 2];
+  state.counters["p99_us"] = us[us.size() * 99 / 100];
+  state.counters["slowest_us"] = us.back();
+  state.counters["most_attempts"] = mostAttempts;
+}
+BENCHMARK(BM_Deal_Pyramid144_Spread)->Arg(36)->Arg(42)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+class BenchTile : public PresentedTile {
+ public:
+  BenchTile(const MahjongBaseData& d) : id_(d.ID), layer_(d.LayerIndex), order_(d.OrderInLayer), cell_(d.CurRC) {}
+  int32_t TileID() const override { return id_; }
+  int32_t TileLayerIndex() const override { return layer_; }
+  int32_t TileOrderInLayer() const override { return order_; }
+  bool TileIsNeedLock() const override { return true; }
+  RowCol& TileCell() override { return cell_; }
+  const RowCol& TileCell() const override { return cell_; }
+
+ private:
+  int32_t id_, layer_, order_;
+  RowCol cell_;
+};
+
+template <class Reshuffle>
+void RunShuffle(benchmark::State& state, Reshuffle reshuffle) {
+  Quiet();
+  engine::Random::Seed(3);
+  std::vector<LayerData> data = Pyramid144();
+  MahjongBaseDataList dealt;
+  MahjongSolution::GenerateData(dealt, data, Faces(static_cast<int>(state.range(0))), 99, 99, 1, true);
+  std::vector<std::unique_ptr<BenchTile>> owned;
+  PresentedTileList tiles;
+  for (const auto& d : dealt) {
+    owned.push_back(std::make_unique<BenchTile>(d));
+    tiles.push_back(owned.back().get());
+  }
+  long attempts = 0, deadEnds = 0;
+  for (auto _ : state) {
+    MahjongBaseDataList shuffled;
+    bool ok = reshuffle(tiles, shuffled, 5, 99, 99);
+    benchmark::DoNotOptimize(ok);
+    attempts += MahjongSolution::LastStats().attempts;
+    deadEnds += MahjongSolution::LastStats().deadEnds;
+  }
+  Report(state, attempts, deadEnds);
+}
+
+void BM_Shuffle_Pyramid144(benchmark::State& state) { RunShuffle(state, &MahjongSolution::NormalShuffle); }
+void BM_Shuffle_Pyramid144_Literal(benchmark::State& state) { RunShuffle(state, &WordForWordDeal::NormalShuffle); }
+BENCHMARK(BM_Shuffle_Pyramid144)->Arg(36)->Arg(42);
+BENCHMARK(BM_Shuffle_Pyramid144_Literal)->Arg(36)->Arg(42);
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "board/model/board_builder.h"
+
+#include <algorithm>
+
+void BoardBuilder::Build(MahjongBaseDataList& tiles, int layers, int /*rows*/, int cols, FreeTileList& freeList) {
+  freeList.clear();
+  free_.clear();
+  const int n = static_cast<int>(tiles.size());
+  links_.assign(static_cast<size_t>(n), Links{});
+  downBegin_.assign(static_cast<size_t>(n) + 1, 0);
+  down_.clear();
+  if (n == 0) return;
+
+  AnchorBounds b;
+  for (const MahjongBaseData& t : tiles) b.Include(t.CurRC.col, t.CurRC.row);
+  const int r0 = b.yMin, c0 = b.xMin;
+  const int h = b.yMax + 2 - r0, w = b.xMax + 2 - c0;
+  const size_t layerSize = static_cast<size_t>(h) * static_cast<size_t>(w);
+  cells_.assign(layerSize * static_cast<size_t>(layers), -1);
+  auto cell = [&](int layer, int row, int col) -> int32_t& {
+    return cells_[static_cast<size_t>(layer) * layerSize + static_cast<size_t>(row - r0) * w + (col - c0)];
+  };
+  for (int i = 0; i < n; ++i) {
+    const MahjongBaseData& t = tiles[i];
+    int r = t.CurRC.row, c = t.CurRC.col, L = t.LayerIndex;
+    cell(L, r, c) = cell(L, r, c + 1) = cell(L, r + 1, c) = cell(L, r + 1, c + 1) = i;
+  }
+
+  // Scan order: by layer from the top (a stable counting sort), then by row and column within a
+  // layer, which the file order usually is already.
+  layerStart_.assign(static_cast<size_t>(layers) + 1, 0);
+  for (const MahjongBaseData& t : tiles) ++layerStart_[layers - t.LayerIndex];
+  for (int k = 0; k < layers; ++k) layerStart_[k + 1] += layerStart_[k];
+  layerFill_.assign(layerStart_.begin(), layerStart_.end() - 1);
+  order_.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) order_[layerFill_[layers - 1 - tiles[i].LayerIndex]++] = i;
+  auto before = [&](int32_t a, int32_t c) {
+    const RowCol &x = tiles[a].CurRC, &y = tiles[c].CurRC;
+    return x.row < y.row || (x.row == y.row && x.col < y.col);
+  };
+  for (int k = 0; k < layers; ++k) {
+    auto first = order_.begin() + layerStart_[k], last = order_.begin() + layerStart_[k + 1];
+    if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
+  }
+
+  // Appends unless already there (a tile covering both cells of a side is found twice).
+  auto add = [](int32_t* list, uint8_t& count, int32_t found) {
+    if (found < 0) return;
+    for (uint8_t k = 0; k < count; ++k)
+      if (list[k] == found) return;
+    list[count++] = found;
+  };
+  for (int32_t i : order_) {
+    const MahjongBaseData& t = tiles[i];
+    const int r = t.CurRC.row, c = t.CurRC.col, L = t.LayerIndex;
+    if (cell(L, r, c) != i) continue;  // overwritten by a later tile: not scanned
+    Links& k = links_[i];
+    if (c - 1 >= c0) {
+      add(k.leftOf, k.left, cell(L, r, c - 1));
+      add(k.leftOf, k.left, cell(L, r + 1, c - 1));
+    }
+    if (c + 2 < c0 + w && c + 2 < cols) {
+      add(k.rightOf, k.right, cell(L, r, c + 2));
+      add(k.rightOf, k.right, cell(L, r + 1, c + 2));
+    }
+    if (L + 1 < layers) {
+      add(k.upOf, k.up, cell(L + 1, r, c));
+      add(k.upOf, k.up, cell(L + 1, r, c + 1));
+      add(k.upOf, k.up, cell(L + 1, r + 1, c));
+      add(k.upOf, k.up, cell(L + 1, r + 1, c + 1));
+    }
+    if (k.up == 0 && (k.left == 0 || k.right == 0)) free_.push_back(i);
+  }
+
+  // NearDown is the inverse of NearUp, each list in tile-list order.
+  for (int i = 0; i < n; ++i)
+    for (uint8_t u = 0; u < links_[i].up; ++u) ++downBegin_[links_[i].upOf[u] + 1];
+  for (int i = 0; i < n; ++i) downBegin_[i + 1] += downBegin_[i];
+  down_.resize(static_cast<size_t>(downBegin_[n]));
+  layerFill_.assign(downBegin_.begin(), downBegin_.end() - 1);
+  for (int i = 0; i < n; ++i)
+    for (uint8_t u = 0; u < links_[i].up; ++u) down_[layerFill_[links_[i].upOf[u]]++] = i;
+
+  MahjongBaseData* base = &tiles[0];
+  for (int i = 0; i < n; ++i) {
+    MahjongBaseData& t = tiles[i];
+    const Links& k = links_[i];
+    for (uint8_t j = 0; j < k.left; ++j) t.NearLeft.push_back(base + k.leftOf[j]);
+    for (uint8_t j = 0; j < k.right; ++j) t.NearRight.push_back(base + k.rightOf[j]);
+    for (uint8_t j = 0; j < k.up; ++j) t.NearUp.push_back(base + k.upOf[j]);
+    for (int32_t d = downBegin_[i]; d < downBegin_[i + 1]; ++d) t.NearDown.push_back(base + down_[d]);
+  }
+  for (int32_t i : free_) freeList.push_back(base + i);
+}

@@ -1,0 +1,481 @@
+#include "board/model/mahjong_solution.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "board/model/board_builder.h"
+#include "board/model/deal_play.h"
+#include "board/model/presented_tile.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+namespace {
+
+bool BlockInside(const GridMap& grid, int layer, int row, int col) {
+  const GridMap::Window& w = grid.Kept();
+  return layer >= 0 && layer < grid.Layers() && row >= w.rowBegin && col >= w.colBegin && row < w.rowEnd - 1 &&
+         col < w.colEnd - 1;
+}
+
+bool BlockInGrid(int layers, int rows, int cols, int layer, int row, int col) {
+  return layer >= 0 && layer < layers && row >= 0 && col >= 0 && row < rows - 1 && col < cols - 1;
+}
+
+// The records of a map's layers: bottom layer first, each layer in file order.
+void RecordsOf(const std::vector<LayerData>& data, bool isLock, MahjongBaseDataList& tiles) {
+  tiles.clear();
+  int n = static_cast<int>(data.size());
+  size_t total = 0;
+  for (const LayerData& layer : data) total += layer.ListRowCell.size();
+  tiles.reserve(total);
+  for (int L = 0; L < n; ++L) {
+    for (const RowCol& rc : data[n - 1 - L].ListRowCell) {
+      MahjongBaseData& record = tiles.Emplace();
+      record.LayerIndex = L;
+      record.IsNeedLock = isLock;
+      record.CurRC.Set(rc.row, rc.col);
+      record.OrderInLayer = rc.Order;
+    }
+  }
+}
+
+// Reused between calls: a deal then allocates only its result list.
+struct Workspace {
+  BoardBuilder builder;
+  FreeTileList freeList;
+  DealPlay play;
+};
+Workspace& Work() {
+  static thread_local Workspace work;
+  return work;
+}
+
+}  // namespace
+
+MahjongSolution::DealStats& MahjongSolution::Stats() {
+  static thread_local DealStats stats;
+  return stats;
+}
+
+const MahjongSolution::DealStats& MahjongSolution::LastStats() { return Stats(); }
+
+const std::vector<int32_t>& MahjongSolution::LastRemovalOrder() { return Work().play.RemovalOrder(); }
+
+// --- Grid and neighbours ---------------------------------------------------------------------------
+
+bool MahjongSolution::InitGridMap(const std::vector<LayerData>& data, GridMap& gridMap,
+                                  MahjongBaseDataList& TileUsedList, int layerNum, int /*row*/, int /*col*/,
+                                  bool isNeedLock) {
+  TileUsedList.clear();
+  gridMap.Clear();
+  int n = static_cast<int>(data.size());
+  size_t total = 0;
+  for (int L = 0; L < n; ++L) {
+    for (const RowCol& rc : data[n - 1 - L].ListRowCell) {
+      if (L >= layerNum || !BlockInside(gridMap, L, rc.row, rc.col)) {
+        engine::Log::E("InitGridMap: the tile at layer {0}, row {1}, col {2} is outside the {3} x {4} grid", L,
+                       rc.row, rc.col, gridMap.Rows(), gridMap.Cols());
+        return false;
+      }
+    }
+    total += data[n - 1 - L].ListRowCell.size();
+  }
+  // Reserved in full: the grid links into the list and must not see it move.
+  TileUsedList.reserve(total);
+  for (int L = 0; L < n; ++L) {
+    for (const RowCol& rc : data[n - 1 - L].ListRowCell) {
+      MahjongBaseData record;
+      record.LayerIndex = L;
+      record.IsNeedLock = isNeedLock;
+      record.CurRC = RowCol(rc.row, rc.col);
+      record.OrderInLayer = rc.Order;
+      record.ID = 0;
+      MahjongBaseData& added = TileUsedList.Add(record);
+      FillGridMap(gridMap, L, rc.row, rc.col, &added);
+    }
+  }
+  return true;
+}
+
+bool MahjongSolution::FillGridMap(GridMap& gridMap, int layer, int row, int col, MahjongBaseData* baseData) {
+  if (!BlockInside(gridMap, layer, row, col)) return false;
+  gridMap.Set(layer, row + 1, col + 1, baseData);
+  gridMap.Set(layer, row + 1, col, baseData);
+  gridMap.Set(layer, row, col + 1, baseData);
+  gridMap.Set(layer, row, col, baseData);
+  return true;
+}
+
+void MahjongSolution::ScanNeighbours(GridMap& gridMap, MahjongBaseDataList& TileUsedList,
+                                     FreeTileList& freeTiletList, int layerNum, int row, int col) {
+  freeTiletList.clear();
+  // Cells outside the kept window are empty, so walking the window visits every tile in the
+  // order of a walk over the whole grid.
+  const GridMap::Window& w = gridMap.Kept();
+  for (int L = layerNum - 1; L >= 0; --L) {
+    for (int r = w.rowBegin; r < w.rowEnd; ++r) {
+      for (int c = w.colBegin; c < w.colEnd; ++c) {
+        MahjongBaseData* tile = gridMap.Get(L, r, c);
+        if (!tile || tile->CurRC.row != r || tile->CurRC.col != c) continue;
+        tile->NearLeft.clear();
+        if (c - 1 >= 0) GetNeighboursData(tile->NearLeft, gridMap, layerNum, L, row, col, r, c - 1, 1, 2);
+        tile->NearRight.clear();
+        if (c + 2 < col) GetNeighboursData(tile->NearRight, gridMap, layerNum, L, row, col, r, c + 2, 1, 2);
+        tile->NearUp.clear();
+        if (L + 1 < layerNum) GetNeighboursData(tile->NearUp, gridMap, layerNum, L + 1, row, col, r, c, 2, 2);
+        if (tile->isCanSelect()) freeTiletList.push_back(tile);
+      }
+    }
+  }
+  for (MahjongBaseData& tile : TileUsedList)
+    for (MahjongBaseData* up : tile.NearUp) MahjongBaseData::SetNear(up->NearDown, &tile);
+}
+
+void MahjongSolution::GetNeighboursData(NearList& elementList, const GridMap& gridMap, int layerTotal, int layerIdx,
+                                        int GridRows, int GridColumns, int row, int col, int width, int height) {
+  if (layerIdx < 0 || layerIdx >= layerTotal) return;
+  if (col < 0 || col >= GridColumns) return;
+  int rowEnd = std::min(row + height, GridRows);
+  int colEnd = std::min(col + width, GridColumns);
+  for (int r = std::max(row, 0); r < rowEnd; ++r)
+    for (int c = col; c < colEnd; ++c)
+      if (MahjongBaseData* tile = gridMap.Get(layerIdx, r, c)) MahjongBaseData::SetNear(elementList, tile);
+}
+
+// --- New deal --------------------------------------------------------------------------------------
+
+bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data,
+                                   const std::vector<int32_t>& elementIdList, int row, int col, int repeatCount,
+                                   bool isLock) {
+  DealStats& stats = Stats();
+  stats = {};
+  int layers = static_cast<int>(data.size());
+  size_t total = 0;
+  for (const LayerData& layer : data) total += layer.ListRowCell.size();
+  if (total % 2 != 0) {
+    engine::Log::W("麻将子数量不是偶数");
+    return false;
+  }
+  if (total > 0 && elementIdList.empty()) {
+    engine::Log::E("GenerateData: the face list is empty, the level cannot be dealt");
+    TileUsedList.clear();
+    return false;
+  }
+  if (total > 0) repeatCount = std::max(repeatCount, static_cast<int>(total / elementIdList.size()));
+
+  for (int L = 0; L < layers; ++L) {
+    for (const RowCol& rc : data[layers - 1 - L].ListRowCell) {
+      if (BlockInGrid(layers, row, col, L, rc.row, rc.col)) continue;
+      engine::Log::E("GenerateData: the tile at layer {0}, row {1}, col {2} is outside the {3} x {4} grid", L, rc.row,
+                     rc.col, row, col);
+      TileUsedList.clear();
+      return false;
+    }
+  }
+
+  // The same build as InitGridMap and ScanNeighbours over the whole grid, over the tiles only.
+  Workspace& work = Work();
+  for (;;) {
+    RecordsOf(data, isLock, TileUsedList);
+    work.builder.Build(TileUsedList, layers, row, col, work.freeList);
+    if (work.freeList.size() != 1) break;
+    if (!ReplaceElement(TileUsedList, data)) {
+      const MahjongBaseData* only = work.freeList.front();
+      engine::Log::E("GenerateData: only the tile at layer {0}, row {1}, col {2} is free and no tile can be moved "
+                     "inside the grid, the level cannot be dealt",
+                     only->LayerIndex, only->CurRC.row, only->CurRC.col);
+      TileUsedList.clear();
+      return false;
+    }
+    ++stats.repairs;
+  }
+
+  // The scanned records are the result; the attempts run on a compact copy of their graph.
+  work.play.Build(TileUsedList, work.builder);
+  for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+    ++stats.attempts;
+    if (work.play.PlayNewDeal(elementIdList, repeatCount)) {
+      work.play.WriteIds(TileUsedList);
+      stats.ok = true;
+      return true;
+    }
+    ++stats.deadEnds;
+  }
+  engine::Log::E("GenerateData: every one of {0} attempts ended with a single free tile, the level cannot be dealt",
+                 MaxAttempts);
+  TileUsedList.clear();
+  return false;
+}
+
+// --- Reshuffle -------------------------------------------------------------------------------------
+
+bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, MahjongBaseDataList& TileUsedList,
+                                    int layer, int row, int col) {
+  DealStats& stats = Stats();
+  stats = {};
+  std::vector<int32_t> elementIdList;
+  GetMahjongIDList(ElementList, elementIdList);
+
+  for (const PresentedTile* tile : ElementList) {
+    const RowCol& rc = tile->TileCell();
+    if (BlockInGrid(layer, row, col, tile->TileLayerIndex(), rc.row, rc.col)) continue;
+    engine::Log::E("NormalShuffle: the tile at layer {0}, row {1}, col {2} is outside the {3} x {4} grid",
+                   tile->TileLayerIndex(), rc.row, rc.col, row, col);
+    TileUsedList.clear();
+    return false;
+  }
+
+  Workspace& work = Work();
+  for (;;) {
+    TileUsedList.clear();
+    TileUsedList.reserve(ElementList.size());
+    for (size_t i = ElementList.size(); i-- > 0;) TileUsedList.Add(CreateByElement(*ElementList[i]));
+    work.builder.Build(TileUsedList, layer, row, col, work.freeList);
+    if (work.freeList.size() != 1) break;
+    if (!ReplaceElement(ElementList, TileUsedList, row, col)) {
+      const MahjongBaseData* only = work.freeList.front();
+      engine::Log::E("NormalShuffle: only the tile at layer {0}, row {1}, col {2} is free and no tile can be moved "
+                     "inside the grid, the board cannot be reshuffled",
+                     only->LayerIndex, only->CurRC.row, only->CurRC.col);
+      TileUsedList.clear();
+      return false;
+    }
+    ++stats.repairs;
+  }
+
+  work.play.Build(TileUsedList, work.builder);
+  for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+    ++stats.attempts;
+    if (work.play.PlayReshuffle(elementIdList)) {
+      work.play.WriteIds(TileUsedList);
+      stats.ok = true;
+      return true;
+    }
+    ++stats.deadEnds;
+  }
+  engine::Log::E("NormalShuffle: every one of {0} attempts ended with a single free tile, the board cannot be "
+                 "reshuffled",
+                 MaxAttempts);
+  TileUsedList.clear();
+  return false;
+}
+
+bool MahjongSolution::Shuffle(const PresentedTileList& ElementList, MahjongBaseDataList& TileUsedList, int layer,
+                              int row, int col, int /*freeCount*/) {
+  return NormalShuffle(ElementList, TileUsedList, layer, row, col);
+}
+
+MahjongBaseData MahjongSolution::CreateByElement(const PresentedTile& element) {
+  MahjongBaseData record;
+  record.CurRC = RowCol(element.TileCell().row, element.TileCell().col);
+  record.ID = element.TileID();
+  record.LayerIndex = element.TileLayerIndex();
+  record.OrderInLayer = element.TileOrderInLayer();
+  record.IsNeedLock = element.TileIsNeedLock();
+  return record;
+}
+
+bool MahjongSolution::InitGridMap(const PresentedTileList& ElementList, GridMap& gridMap,
+                                  MahjongBaseDataList& TileUsedList) {
+  TileUsedList.clear();
+  gridMap.Clear();
+  for (const PresentedTile* tile : ElementList) {
+    const RowCol& rc = tile->TileCell();
+    if (!BlockInside(gridMap, tile->TileLayerIndex(), rc.row, rc.col)) {
+      engine::Log::E("InitGridMap: the tile at layer {0}, row {1}, col {2} is outside the {3} x {4} grid",
+                     tile->TileLayerIndex(), rc.row, rc.col, gridMap.Rows(), gridMap.Cols());
+      return false;
+    }
+  }
+  TileUsedList.reserve(ElementList.size());
+  for (size_t i = ElementList.size(); i-- > 0;) {
+    MahjongBaseData& added = TileUsedList.Add(CreateByElement(*ElementList[i]));
+    FillGridMap(gridMap, added.LayerIndex, added.CurRC.row, added.CurRC.col, &added);
+  }
+  return true;
+}
+
+void MahjongSolution::GetMahjongIDList(const PresentedTileList& ElementList, std::vector<int32_t>& elementIdList) {
+  std::vector<std::pair<int32_t, int>> counts;  // in the order first met
+  for (size_t i = ElementList.size(); i-- > 0;) {
+    int32_t id = ElementList[i]->TileID();
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == id; });
+    if (it == counts.end())
+      counts.emplace_back(id, 1);
+    else
+      ++it->second;
+  }
+  elementIdList.clear();
+  for (const auto& [id, count] : counts)
+    for (int pair = 0; pair < count / 2; ++pair) elementIdList.push_back(id);
+}
+
+// --- Steps of the backwards play -----------------------------------------------------------------
+
+bool MahjongSolution::SetupMahjongID(FreeTileList& freeTileList, const std::vector<int32_t>& elementIdList,
+                                     int repeatCount) {
+  std::vector<int32_t> elementInfo(elementIdList.size(), 0);
+  FreeTileList checkList;
+  bool ok = true;
+  while (ok && !freeTileList.empty()) {
+    int k = GetElementInfoId(elementInfo, repeatCount);
+    if (k < 0) return false;
+    ok = SetID(freeTileList, checkList, elementIdList[k]);
+  }
+  return ok;
+}
+
+bool MahjongSolution::SetupMahjongID(FreeTileList& freeTileList, const std::vector<int32_t>& elementIdList) {
+  FreeTileList checkList;
+  bool ok = true;
+  for (size_t k = 0; k < elementIdList.size() && ok && !freeTileList.empty(); ++k)
+    ok = SetID(freeTileList, checkList, elementIdList[k]);
+  return ok;
+}
+
+bool MahjongSolution::SetID(FreeTileList& freeTileList, FreeTileList& checkList, int32_t id) {
+  int n = static_cast<int>(freeTileList.size());
+  if (n == 0) return true;
+  if (n == 1) {
+    freeTileList.clear();
+    engine::Log::I("可消除的元素不成对 length:{0}", n);
+    return false;
+  }
+  auto take = [&](int at) {
+    MahjongBaseData* tile = freeTileList[at];
+    freeTileList.erase(freeTileList.begin() + at);
+    checkList.push_back(tile);
+    tile->SetID(id);
+    return tile;
+  };
+  MahjongBaseData* first = take(engine::Random::Range(0, n));
+  MahjongBaseData* second = take(engine::Random::Range(0, n - 1));
+  EliminateMahjong(freeTileList, checkList, first);
+  EliminateMahjong(freeTileList, checkList, second);
+  return true;
+}
+
+int MahjongSolution::GetElementInfoId(std::vector<int32_t>& elementInfo, int repeatCount) {
+  int entries = static_cast<int>(elementInfo.size());
+  if (std::none_of(elementInfo.begin(), elementInfo.end(), [&](int32_t c) { return c < repeatCount; })) return -1;
+  int k;
+  do {
+    k = engine::Random::Range(0, entries);
+  } while (elementInfo[k] >= repeatCount);
+  ++elementInfo[k];
+  return k;
+}
+
+void MahjongSolution::EliminateMahjong(FreeTileList& freeTileList, const FreeTileList& checkList,
+                                       MahjongBaseData* element) {
+  auto offer = [&](MahjongBaseData* tile) {
+    if (tile->isCanSelect() && !isContainBaseData(checkList, tile) && !isContainBaseData(freeTileList, tile))
+      freeTileList.push_back(tile);
+  };
+  for (MahjongBaseData* up : element->NearUp) {
+    up->ClearNearDown(element);
+    offer(up);
+  }
+  for (MahjongBaseData* down : element->NearDown) {
+    down->ClearNearUp(element);
+    offer(down);
+  }
+  for (MahjongBaseData* left : element->NearLeft) {
+    left->ClearNearRight(element);
+    offer(left);
+  }
+  for (MahjongBaseData* right : element->NearRight) {
+    right->ClearNearLeft(element);
+    offer(right);
+  }
+}
+
+bool MahjongSolution::isContainBaseData(const FreeTileList& freeTileList, const MahjongBaseData* target) {
+  for (const MahjongBaseData* tile : freeTileList)
+    if (tile->IsSameTile(*target)) return true;
+  return false;
+}
+
+// --- One-free-tile repair --------------------------------------------------------------------------
+
+void MahjongSolution::GetTopElement(const MahjongBaseDataList& TileUsedList, int& layerIndex, int& row, int& col,
+                                    AnchorBounds& rc) {
+  rc = AnchorBounds{};
+  int chosen = TileUsedList.empty() ? -1 : 0;
+  for (size_t i = 0; i < TileUsedList.size(); ++i) {
+    const MahjongBaseData& tile = TileUsedList[i];
+    rc.Include(tile.CurRC.col, tile.CurRC.row);
+    if (tile.NearUp.empty()) chosen = static_cast<int>(i);
+  }
+  if (chosen < 0) {
+    layerIndex = row = col = -1;
+    return;
+  }
+  const MahjongBaseData& tile = TileUsedList[chosen];
+  layerIndex = tile.LayerIndex;
+  row = tile.CurRC.row;
+  col = tile.CurRC.col;
+}
+
+bool MahjongSolution::ReplaceElement(const MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data) {
+  int layerIndex, row, col;
+  AnchorBounds rc;
+  GetTopElement(TileUsedList, layerIndex, row, col, rc);
+  int n = static_cast<int>(data.size());
+  int entry = n - 1 - layerIndex;
+  if (layerIndex < 0 || entry < 0 || entry >= n) return false;
+  auto& cells = data[entry].ListRowCell;
+  for (size_t i = cells.size(); i-- > 0;) {
+    if (cells[i].row != row || cells[i].col != col) continue;
+    int newCol = rc.xMin - 2;
+    if (newCol < 0) return false;  // would leave the grid on the left
+    cells[i].col = newCol;
+    return true;
+  }
+  return false;
+}
+
+bool MahjongSolution::ReplaceElement(const PresentedTileList& ElementList, const MahjongBaseDataList& TileUsedList,
+                                     int maxRow, int maxCol) {
+  int layerIndex, row, col;
+  AnchorBounds rc;
+  GetTopElement(TileUsedList, layerIndex, row, col, rc);
+  if (layerIndex < 0) return false;
+  for (size_t i = ElementList.size(); i-- > 0;) {
+    PresentedTile& tile = *ElementList[i];
+    RowCol& cell = tile.TileCell();
+    if (tile.TileLayerIndex() != layerIndex || cell.row != row || cell.col != col) continue;
+    int newRow = row, newCol = col;
+    switch (engine::Random::Range(0, 4)) {
+      case 0: newCol = rc.xMax + 2; break;
+      case 1: newCol = rc.xMin - 2; break;
+      case 2: newRow = rc.yMin - 2; break;
+      default: newRow = rc.yMax + 2; break;
+    }
+    if (newRow < 0 || newCol < 0 || newRow + 1 >= maxRow || newCol + 1 >= maxCol) return false;
+    cell.Set(newRow, newCol);
+    return true;
+  }
+  return false;
+}
+
+// --- Diagnostics -----------------------------------------------------------------------------------
+
+int MahjongSolution::DebugPairs(const MahjongBaseDataList& TileUsedList) {
+  std::vector<std::pair<int32_t, int>> counts;  // in the order first met
+  for (size_t i = TileUsedList.size(); i-- > 0;) {
+    int32_t id = TileUsedList[i].ID;
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == id; });
+    if (it == counts.end())
+      counts.emplace_back(id, 1);
+    else
+      ++it->second;
+  }
+  int odd = 0;
+  for (const auto& [id, count] : counts) {
+    if (count % 2 == 0) continue;
+    engine::Log::E("ID:{0} No Even!", id);
+    ++odd;
+  }
+  return odd;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// A neighbour list of a placed tile: non-owning links, in the order they were found. A tile has at
+// most two side neighbours and four tiles above or below it on a regular map, so four links live
+// inside the list; more spill into the heap.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct MahjongBaseData;
+
+class NearList {
+ public:
+  NearList() = default;
+  NearList(const NearList& other) { *this = other; }
+  NearList& operator=(const NearList& other) {
+    if (this == &other) return *this;
+    size_ = other.size_;
+    if (other.heap_) {
+      heap_ = std::make_unique<std::vector<MahjongBaseData*>>(*other.heap_);
+    } else {
+      heap_.reset();
+      for (uint32_t i = 0; i < size_; ++i) inline_[i] = other.inline_[i];
+    }
+    return *this;
+  }
+  NearList(NearList&&) noexcept = default;
+  NearList& operator=(NearList&&) noexcept = default;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  MahjongBaseData* operator[](size_t i) const { return data()[i]; }
+  MahjongBaseData* const* begin() const { return data(); }
+  MahjongBaseData* const* end() const { return data() + size_; }
+  MahjongBaseData** begin() { return data(); }
+  MahjongBaseData** end() { return data() + size_; }
+
+  void push_back(MahjongBaseData* p) {
+    if (!heap_) {
+      if (size_ < kInline) {
+        inline_[size_++] = p;
+        return;
+      }
+      heap_ = std::make_unique<std::vector<MahjongBaseData*>>(inline_, inline_ + size_);
+    }
+    heap_->push_back(p);
+    ++size_;
+  }
+  // Removes the first entry equal to p; false when there is none.
+  bool RemoveFirst(const MahjongBaseData* p) {
+    MahjongBaseData** d = data();
+    for (uint32_t i = 0; i < size_; ++i) {
+      if (d[i] != p) continue;
+      for (uint32_t j = i + 1; j < size_; ++j) d[j - 1] = d[j];
+      --size_;
+      if (heap_) heap_->pop_back();
+      return true;
+    }
+    return false;
+  }
+  bool Contains(const MahjongBaseData* p) const {
+    for (MahjongBaseData* q : *this)
+      if (q == p) return true;
+    return false;
+  }
+  void clear() {
+    size_ = 0;
+    heap_.reset();
+  }
+
+ private:
+  static constexpr uint32_t kInline = 4;
+  MahjongBaseData** data() { return heap_ ? heap_->data() : inline_; }
+  MahjongBaseData* const* data() const { return heap_ ? heap_->data() : inline_; }
+
+  MahjongBaseData* inline_[kInline];  // the first size_ entries are set while heap_ is empty
+  uint32_t size_ = 0;
+  std::unique_ptr<std::vector<MahjongBaseData*>> heap_;  // all entries once there are more than four
+};

@@ -1,0 +1,6 @@
+#pragma once
+// Physics layer names.
+namespace LayerTag {
+// The layer of the touchable tiles' colliders.
+inline constexpr const char* MahjongElement = "MahjongElement";
+}  // namespace LayerTag

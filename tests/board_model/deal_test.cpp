@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/model/mahjong_solution.h"
+#include "board/model/word_for_word_deal.h"
+#include "board_test_support.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+using board_test::Faces;
+using board_test::Layers;
+
+namespace {
+
+class DealTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Log::SetStderr(false); }
+  void TearDown() override { engine::Log::SetStderr(true); }
+  engine::LogCapture log;
+};
+
+std::vector<LayerData> Pyramid() {
+  auto map = board_test::LoadFixtureMap("pyramid144");
+  return map ? map->ListLayerData : std::vector<LayerData>{};
+}
+
+// Two layers with tiles half off each other and side neighbours half a row off.
+std::vector<LayerData> Terraces() {
+  std::vector<std::pair<int, int>> bottom, middle, top;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 6; ++c) bottom.push_back({2 + 2 * r + (c % 2), 2 + 2 * c});
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) middle.push_back({3 + 2 * r, 5 + 2 * c});
+  top = {{5, 8}, {5, 10}};
+  return Layers({bottom, middle, top});
+}
+
+std::vector<LayerData> Row(int n) {
+  std::vector<std::pair<int, int>> cells;
+  for (int i = 0; i < n; ++i) cells.push_back({2, 2 + 2 * i});
+  return Layers({cells});
+}
+
+struct Layout {
+  const char* name;
+  std::vector<LayerData> (*make)();
+  int faces;
+};
+
+TEST_F(DealTest, ReplayOfAssignedOrderClearsBoard) {
+  const Layout layouts[] = {
+      {"pyramid, 36 faces", Pyramid, 36}, {"pyramid, 42 faces", Pyramid, 42}, {"pyramid, 27 faces", Pyramid, 27},
+      {"terraces", Terraces, 9},          {"row of 10", [] { return Row(10); }, 3},
+  };
+  for (const Layout& layout : layouts) {
+    std::vector<LayerData> data = layout.make();
+    ASSERT_FALSE(data.empty()) << layout.name;
+    size_t total = 0;
+    for (const auto& l : data) total += l.ListRowCell.size();
+    const int repeat = std::max(1, static_cast<int>(total) / layout.faces);
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+      engine::Random::Seed(seed);
+      MahjongBaseDataList dealt;
+      ASSERT_TRUE(MahjongSolution::GenerateData(dealt, data, Faces(layout.faces), 99, 99, 1, true))
+          << layout.name << " seed " << seed;
+      ASSERT_EQ(dealt.size(), total);
+      ASSERT_TRUE(board_test::ReplayClears(dealt, MahjongSolution::LastRemovalOrder()))
+          << layout.name << " seed " << seed;
+      for (auto [id, count] : board_test::FaceCounts(dealt)) {
+        ASSERT_NE(id, 0) << layout.name;
+        ASSERT_EQ(count % 2, 0) << layout.name << " face " << id;
+        ASSERT_LE(count / 2, repeat) << layout.name << " face " << id;
+      }
+      ASSERT_EQ(MahjongSolution::DebugPairs(dealt), 0);
+    }
+  }
+  EXPECT_EQ(log.Count("", 'E'), 0);
+}
+
+TEST_F(DealTest, FacesAreCappedByTilesPerFace) {
+  // 144 tiles over 27 faces: at most 5 pairs a face; over 36: at most 4.
+  std::vector<LayerData> data = Pyramid();
+  for (auto [faces, cap] : {std::pair{27, 5}, {36, 4}}) {
+    int most = 0;
+    size_t used = 0;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+      engine::Random::Seed(seed);
+      MahjongBaseDataList dealt;
+      ASSERT_TRUE(MahjongSolution::GenerateData(dealt, data, Faces(faces), 99, 99, 1, true));
+      auto counts = board_test::FaceCounts(dealt);
+      for (auto [id, count] : counts) most = std::max(most, count / 2);
+      used = std::max(used, counts.size());
+    }
+    EXPECT_EQ(most, cap) << faces;
+    EXPECT_LE(used, static_cast<size_t>(faces));
+  }
+}
+
+TEST_F(DealTest, FastDealMatchesTheStepByStepDeal) {
+  // Same random sequence, same deal: the compact play follows the record rules exactly.
+  const Layout layouts[] = {
+      {"pyramid", Pyramid, 36},
+      {"terraces", Terraces, 9},
+      {"row", [] { return Row(8); }, 2},
+      // Tiles sharing cells: a later tile overwrites an earlier one's cells, unsorted file order.
+      {"overlaps", [] { return Layers({{{2, 8}, {2, 2}, {2, 3}, {3, 5}, {2, 6}, {6, 2}}, {{2, 4}, {3, 4}}}); }, 2},
+  };
+  for (const Layout& layout : layouts) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+      std::vector<LayerData> a = layout.make(), b = layout.make();
+      MahjongBaseDataList fast, slow;
+      engine::Random::Seed(seed);
+      ASSERT_TRUE(MahjongSolution::GenerateData(fast, a, Faces(layout.faces), 99, 99, 1, true));
+      auto fastStats = MahjongSolution::LastStats();
+      engine::Random::Seed(seed);
+      ASSERT_TRUE(WordForWordDeal::GenerateData(slow, b, Faces(layout.faces), 99, 99, 1, true));
+      auto slowStats = MahjongSolution::LastStats();
+      // Both results carry the full neighbour lists.
+      ASSERT_TRUE(board_test::SameGraph(fast, slow)) << layout.name << " " << seed;
+      EXPECT_EQ(fastStats.attempts, slowStats.attempts);
+      EXPECT_EQ(fastStats.deadEnds, slowStats.deadEnds);
+    }
+  }
+}
+
+TEST_F(DealTest, DeadEndsAreLoggedAndRetried) {
+  std::vector<LayerData> data = Pyramid();
+  int deadEnds = 0;
+  for (uint64_t seed = 1; seed <= 100; ++seed) {
+    engine::Random::Seed(seed);
+    MahjongBaseDataList dealt;
+    ASSERT_TRUE(MahjongSolution::GenerateData(dealt, data, Faces(36), 99, 99, 1, true));
+    ASSERT_TRUE(board_test::ReplayClears(dealt, MahjongSolution::LastRemovalOrder()));
+    deadEnds += MahjongSolution::LastStats().deadEnds;
+  }
+  EXPECT_GT(deadEnds, 0);
+  EXPECT_EQ(log.Count("可消除的元素不成对 length:1", 'I'), deadEnds);
+}
+
+TEST_F(DealTest, SmallMaps) {
+  // No tiles: done at once.
+  std::vector<LayerData> empty;
+  MahjongBaseDataList dealt;
+  EXPECT_TRUE(MahjongSolution::GenerateData(dealt, empty, Faces(3), 99, 99, 1, true));
+  EXPECT_TRUE(dealt.empty());
+
+  // Three tiles: a warning, and the list stays as the caller gave it.
+  std::vector<LayerData> three = Row(3);
+  MahjongBaseDataList given;
+  given.Add(MahjongBaseData{});
+  EXPECT_FALSE(MahjongSolution::GenerateData(given, three, Faces(3), 99, 99, 1, true));
+  EXPECT_EQ(given.size(), 1u);
+  EXPECT_EQ(log.Count("麻将子数量不是偶数", 'W'), 1);
+}
+
+TEST_F(DealTest, TwoStackedTilesAreRepaired) {
+  // Only the top tile is free; the repair moves it two columns left of the layout, in its layer and
+  // row, where both tiles are free and get one face.
+  std::vector<LayerData> data = Layers({{{4, 6}}, {{4, 6}}});
+  engine::Random::Seed(3);
+  MahjongBaseDataList dealt;
+  ASSERT_TRUE(MahjongSolution::GenerateData(dealt, data, Faces(5), 99, 99, 1, true));
+  EXPECT_EQ(MahjongSolution::LastStats().repairs, 1);
+  EXPECT_EQ(data[0].ListRowCell[0].col, 4);  // the top layer's cell moved in the map
+  EXPECT_EQ(data[0].ListRowCell[0].row, 4);
+  EXPECT_EQ(data[1].ListRowCell[0].col, 6);
+  ASSERT_EQ(dealt.size(), 2u);
+  EXPECT_EQ(dealt[0].ID, dealt[1].ID);
+  EXPECT_NE(dealt[0].ID, 0);
+  EXPECT_EQ(dealt[1].CurRC.col, 4);
+}
+
+TEST_F(DealTest, RefusedDealsFailWithOneErrorLine) {
+  struct Case {
+    const char* name;
+    std::vector<LayerData> data;
+    std::vector<int32_t> faces;
+    const char* fragment;
+  };
+  Case cases[] = {
+      {"empty face list", Row(4), {}, "face list is empty"},
+      // The repair would put the top tile at column -2.
+      {"repair leaves the grid", Layers({{{4, 0}}, {{4, 0}}}), Faces(2), "no tile can be moved"},
+      {"block outside the grid", Layers({{{2, 2}, {2, 98}}}), Faces(2), "outside the 99 x 99 grid"},
+  };
+  for (Case& c : cases) {
+    log.Clear();
+    std::vector<LayerData> before = c.data;
+    MahjongBaseDataList dealt;
+    EXPECT_FALSE(MahjongSolution::GenerateData(dealt, c.data, c.faces, 99, 99, 1, true)) << c.name;
+    EXPECT_TRUE(dealt.empty()) << c.name;
+    EXPECT_EQ(log.Count("", 'E'), 1) << c.name;
+    EXPECT_EQ(log.Count(c.fragment, 'E'), 1) << c.name;
+    for (size_t k = 0; k < before.size(); ++k)
+      for (size_t i = 0; i < before[k].ListRowCell.size(); ++i)
+        EXPECT_TRUE(before[k].ListRowCell[i].CompareTo(c.data[k].ListRowCell[i])) << c.name;
+  }
+}
+
+TEST_F(DealTest, LayoutWithoutClearingOrderStopsAtTheBound) {
+  // A stack of three and a lone tile: the two free tiles go first, then only the middle of the
+  // stack is free, every time.
+  std::vector<LayerData> data = Layers({{{4, 4}, {4, 12}}, {{4, 4}}, {{4, 4}}});
+  for (auto deal : {&MahjongSolution::GenerateData, &WordForWordDeal::GenerateData}) {
+    log.Clear();
+    MahjongBaseDataList dealt;
+    EXPECT_FALSE(deal(dealt, data, Faces(2), 99, 99, 1, true));
+    EXPECT_TRUE(dealt.empty());
+    EXPECT_EQ(MahjongSolution::LastStats().attempts, MahjongSolution::MaxAttempts);
+    EXPECT_EQ(MahjongSolution::LastStats().deadEnds, MahjongSolution::MaxAttempts);
+    EXPECT_EQ(log.Count("", 'E'), 1);
+    EXPECT_EQ(log.Count("attempts ended with a single free tile", 'E'), 1);
+  }
+}
+
+TEST_F(DealTest, GetElementInfoIdKeepsBelowRepeatCount) {
+  std::vector<int32_t> counts = {2, 0, 2};
+  engine::Random::Seed(5);
+  EXPECT_EQ(MahjongSolution::GetElementInfoId(counts, 2), 1);
+  EXPECT_EQ(counts[1], 1);
+  EXPECT_EQ(MahjongSolution::GetElementInfoId(counts, 2), 1);
+  EXPECT_EQ(MahjongSolution::GetElementInfoId(counts, 2), -1);
+}
+
+TEST_F(DealTest, DiagnosticNamesOddFaces) {
+  MahjongBaseDataList tiles;
+  for (int id : {4, 7, 4, 7, 7, 9}) {
+    MahjongBaseData t;
+    t.ID = id;
+    tiles.Add(t);
+  }
+  EXPECT_EQ(MahjongSolution::DebugPairs(tiles), 2);
+  std::vector<std::string> expected = {"ID:9 No Even!", "ID:7 No Even!"};
+  EXPECT_EQ(log.Texts('E'), expected);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "board/model/mahjong_solution.h"
+#include "board/model/word_for_word_deal.h"
+#include "board_test_support.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+using board_test::FakeBoard;
+using board_test::Faces;
+using board_test::Layers;
+
+namespace {
+
+class ShuffleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Log::SetStderr(false); }
+  void TearDown() override { engine::Log::SetStderr(true); }
+  engine::LogCapture log;
+};
+
+std::map<int32_t, int> Counts(const PresentedTileList& tiles) {
+  std::map<int32_t, int> counts;
+  for (const PresentedTile* t : tiles) ++counts[t->TileID()];
+  return counts;
+}
+
+// A dealt pyramid with the first `removed` pairs of its clearing order taken off.
+FakeBoard PartlyPlayedPyramid(uint64_t seed, int removedPairs) {
+  auto map = board_test::LoadFixtureMap("pyramid144");
+  std::vector<LayerData> data = map->ListLayerData;
+  engine::Random::Seed(seed);
+  MahjongBaseDataList dealt;
+  EXPECT_TRUE(MahjongSolution::GenerateData(dealt, data, Faces(42), 99, 99, 1, true));
+  std::vector<bool> keep(dealt.size(), true);
+  const auto& order = MahjongSolution::LastRemovalOrder();
+  for (int k = 0; k < 2 * removedPairs; ++k) keep[order[k]] = false;
+  return FakeBoard::From(dealt, &keep);
+}
+
+TEST_F(ShuffleTest, FaceListHoldsOneEntryPerPair) {
+  FakeBoard board;
+  int ids[] = {5, 3, 5, 3, 3, 3, 8};  // 8 has no pair
+  for (int i = 0; i < 7; ++i) board.Add(ids[i], 0, 2, 2 + 2 * i);
+  std::vector<int32_t> list;
+  MahjongSolution::GetMahjongIDList(board.list, list);
+  // Walking from the last tile: 8, then 3, then 5.
+  EXPECT_EQ(list, (std::vector<int32_t>{3, 3, 5}));
+}
+
+TEST_F(ShuffleTest, KeepsTheFacesOfASmallBoard) {
+  FakeBoard board;
+  int ids[] = {1, 1, 2, 2, 2, 2};
+  for (int i = 0; i < 6; ++i) board.Add(ids[i], 0, 2, 2 + 2 * i);
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    engine::Random::Seed(seed);
+    MahjongBaseDataList shuffled;
+    ASSERT_TRUE(MahjongSolution::NormalShuffle(board.list, shuffled, 1, 99, 99));
+    EXPECT_EQ(board_test::FaceCounts(shuffled), (std::map<int32_t, int>{{1, 2}, {2, 4}}));
+    ASSERT_TRUE(board_test::ReplayClears(shuffled, MahjongSolution::LastRemovalOrder()));
+    // Record i belongs to presented tile size - 1 - i.
+    for (size_t i = 0; i < shuffled.size(); ++i)
+      EXPECT_TRUE(shuffled[i].CurRC.CompareTo(board.list[board.list.size() - 1 - i]->TileCell()));
+  }
+}
+
+TEST_F(ShuffleTest, ReshuffledBoardsStaySolvablePairForPair) {
+  for (uint64_t seed = 1; seed <= 60; ++seed) {
+    FakeBoard board = PartlyPlayedPyramid(seed, static_cast<int>(seed % 50));
+    auto before = Counts(board.list);
+    MahjongBaseDataList shuffled;
+    ASSERT_TRUE(MahjongSolution::NormalShuffle(board.list, shuffled, 5, 99, 99)) << seed;
+    ASSERT_EQ(board_test::FaceCounts(shuffled), before) << seed;
+    ASSERT_TRUE(board_test::ReplayClears(shuffled, MahjongSolution::LastRemovalOrder())) << seed;
+  }
+}
+
+TEST_F(ShuffleTest, FastReshuffleMatchesTheStepByStepOne) {
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    FakeBoard a = PartlyPlayedPyramid(seed, 10), b = PartlyPlayedPyramid(seed, 10);
+    MahjongBaseDataList fast, slow;
+    engine::Random::Seed(seed * 7);
+    ASSERT_TRUE(MahjongSolution::NormalShuffle(a.list, fast, 5, 99, 99));
+    engine::Random::Seed(seed * 7);
+    ASSERT_TRUE(WordForWordDeal::NormalShuffle(b.list, slow, 5, 99, 99));
+    ASSERT_TRUE(board_test::SameGraph(fast, slow)) << seed;
+  }
+}
+
+TEST_F(ShuffleTest, UnreachedTilesKeepTheirFaces) {
+  // Face 9 has one tile only: the face list holds one pair fewer than the board, and the tile the
+  // play does not reach keeps the face it had.
+  FakeBoard board;
+  board.Add(4, 0, 2, 2);
+  board.Add(4, 0, 2, 8);
+  board.Add(9, 0, 2, 14);
+  board.Add(6, 0, 2, 20);
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    engine::Random::Seed(seed);
+    MahjongBaseDataList shuffled;
+    ASSERT_TRUE(MahjongSolution::NormalShuffle(board.list, shuffled, 1, 99, 99));
+    const auto& order = MahjongSolution::LastRemovalOrder();
+    ASSERT_EQ(order.size(), 2u);
+    for (size_t i = 0; i < shuffled.size(); ++i) {
+      bool reached = std::find(order.begin(), order.end(), static_cast<int32_t>(i)) != order.end();
+      int32_t had = board.list[board.list.size() - 1 - i]->TileID();
+      EXPECT_EQ(shuffled[i].ID, reached ? 4 : had) << seed;
+    }
+  }
+}
+
+TEST_F(ShuffleTest, RepairMovesTheTopTileBeyondTheLayout) {
+  // Two tiles stacked exactly: the top one moves two rows or columns beyond the anchors' bounds.
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    FakeBoard board;
+    board.Add(3, 0, 10, 10);
+    board.Add(3, 1, 10, 10);
+    engine::Random::Seed(seed);
+    MahjongBaseDataList shuffled;
+    ASSERT_TRUE(MahjongSolution::NormalShuffle(board.list, shuffled, 2, 99, 99));
+    EXPECT_EQ(MahjongSolution::LastStats().repairs, 1);
+    const RowCol& moved = board.list[1]->TileCell();
+    const RowCol& stayed = board.list[0]->TileCell();
+    EXPECT_TRUE(stayed.CompareTo(RowCol(10, 10)));
+    bool expected = moved.CompareTo(RowCol(10, 12)) || moved.CompareTo(RowCol(10, 8)) ||
+                    moved.CompareTo(RowCol(8, 10)) || moved.CompareTo(RowCol(12, 10));
+    EXPECT_TRUE(expected) << moved.row << "," << moved.col;
+    EXPECT_EQ(shuffled[0].ID, 3);
+    EXPECT_EQ(shuffled[1].ID, 3);
+  }
+}
+
+TEST_F(ShuffleTest, RepairThatWouldLeaveTheGridFails) {
+  // In a 2 x 2 grid there is no cell beyond the layout.
+  FakeBoard board;
+  board.Add(3, 0, 0, 0);
+  board.Add(3, 1, 0, 0);
+  MahjongBaseDataList shuffled;
+  EXPECT_FALSE(MahjongSolution::NormalShuffle(board.list, shuffled, 2, 2, 2));
+  EXPECT_TRUE(shuffled.empty());
+  EXPECT_EQ(log.Count("", 'E'), 1);
+  EXPECT_EQ(log.Count("cannot be reshuffled", 'E'), 1);
+  EXPECT_TRUE(board.list[1]->TileCell().CompareTo(RowCol(0, 0)));
+
+  // A tile outside the grid is refused before anything is built.
+  log.Clear();
+  FakeBoard outside;
+  outside.Add(1, 0, 2, 2);
+  outside.Add(1, 0, 2, 98);
+  EXPECT_FALSE(MahjongSolution::NormalShuffle(outside.list, shuffled, 1, 99, 99));
+  EXPECT_EQ(log.Count("", 'E'), 1);
+}
+
+TEST_F(ShuffleTest, HopelessBoardStopsAtTheBound) {
+  FakeBoard board;
+  board.Add(1, 0, 4, 4);
+  board.Add(1, 1, 4, 4);
+  board.Add(2, 2, 4, 4);
+  board.Add(2, 0, 4, 12);
+  MahjongBaseDataList shuffled;
+  EXPECT_FALSE(MahjongSolution::NormalShuffle(board.list, shuffled, 3, 99, 99));
+  EXPECT_EQ(MahjongSolution::LastStats().attempts, MahjongSolution::MaxAttempts);
+  EXPECT_EQ(log.Count("", 'E'), 1);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The data validator, run as the built program: green over the shipped data folder, and stopping at
+// the first broken file of a small fixture folder with a message that names the file and the line.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ValidatorRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+ValidatorRun Validate(const std::string& dataDir, const std::string& extra = "--quiet") {
+  const std::string command =
+      std::string("\"") + MAHJONG_BIN_DIR + "/mahjong-validate\" --data \"" + dataDir + "\" " + extra + " 2>&1";
+  ValidatorRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// A copy of the good fixture folder with one broken variant laid over it.
+class FixtureFolder {
+ public:
+  explicit FixtureFolder(const std::string& variant) {
+    const fs::path fixtures(MAHJONG_TEST_DATA_DIR);
+    dir_ = fs::temp_directory_path() / ("mahjong-validate-" + variant + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::copy(fixtures / "good", dir_, fs::copy_options::recursive);
+    if (!variant.empty())
+      fs::copy(fixtures / variant, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  ~FixtureFolder() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Path() const { return dir_.string(); }
+
+ private:
+  fs::path dir_;
+};
+
+TEST(ValidateTest, ShippedDataIsSound) {
+  ASSERT_TRUE(fs::exists(std::string(MAHJONG_BIN_DIR) + "/mahjong-validate")) << "build mahjong-validate first";
+  const ValidatorRun run = Validate(MAHJONG_DEFAULT_DATA_DIR);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(ValidateTest, GoodFixturePassesAndListsItsLevels) {
+  FixtureFolder folder("");
+  const ValidatorRun run = Validate(folder.Path(), "");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Map/small"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Map/tower"), std::string::npos) << run.output;
+}
+
+struct BrokenCase {
+  const char* variant;
+  const char* where;  // "file:line:" the message must start with, relative to the data folder
+  const char* what;   // a fragment of the message
+};
+
+class BrokenFixtureTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenFixtureTest, StopsAtTheBrokenFileAndLine) {
+  const BrokenCase& c = GetParam();
+  FixtureFolder folder(c.variant);
+  const ValidatorRun run = Validate(folder.Path());
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  const std::string expected = folder.Path() + "/" + c.where;
+  EXPECT_NE(run.output.find(expected), std::string::npos) << "expected " << expected << " in:\n" << run.output;
+  EXPECT_NE(run.output.find(c.what), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, BrokenFixtureTest,
+    ::testing::Values(
+        BrokenCase{"odd_tiles", "Map/small.json:3:", "7 tiles, an odd number"},
+        BrokenCase{"outside_grid", "Map/small.json:12:", "reaches outside the 8 x 12 grid"},
+        BrokenCase{"no_room", "Map/small.json:5:", "smallest column is 0"},
+        BrokenCase{"lf_only", "Config/Level_Test.csv:1:", "LF only"},
+        BrokenCase{"missing_picture", "Config/MahjongConfigure.csv:2:", "Tiles/Dot_Tile9.png does not exist"},
+        BrokenCase{"unsolvable", "Map/tower.json:1:", "deal 1 of 200 failed"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.variant); });
+
+TEST(ValidateTest, UnknownOptionIsAUsageError) {
+  const ValidatorRun run = Validate(MAHJONG_DEFAULT_DATA_DIR, "--frobnicate");
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -32,7 +32,9 @@ class MahjongBinaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(fs::path(MAHJONG_BIN_DIR) / "mahjong")) GTEST_SKIP() << "the mahjong program is not built";
-    profile = fs::path(testing::TempDir()) / "e1_mahjong_profile";
+    // ctest runs the cases of this suite in parallel: each gets a folder of its own.
+    profile = fs::path(testing::TempDir()) /
+              (std::string("mahjong_profile_") + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(profile);
   }
   void TearDown() override { fs::remove_all(profile); }

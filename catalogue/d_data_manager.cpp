@@ -16,6 +16,8 @@ void DDataManager::Init() {
   engine::Log::I("#######DDataManager Init#######");
   Vornik::GVNotificationDelegateCenter::removeAllEventListener();
   StoringData::LoadData();
+  // A second start-up replaces the catalogue; let go of the old packages in order.
+  if (Data && Data->LevelData) Data->LevelData->Clear();
   Data = LoadConfigure();
   if (!Data) return;
   Data->LoadAllLevelConfigure();

@@ -1,6 +1,7 @@
 #include "catalogue/d_level.h"
 
 #include "catalogue/d_package_configure.h"
+#include "catalogue/global_data.h"
 #include "catalogue/level_stage_data.h"
 
 DLevel::DLevel() = default;
@@ -8,7 +9,11 @@ DLevel::~DLevel() = default;
 DLevel::DLevel(DLevel&&) noexcept = default;
 DLevel& DLevel::operator=(DLevel&&) noexcept = default;
 
-void DLevel::Clear() { ListLevels.clear(); }
+void DLevel::Clear() {
+  // The packages go: the shared state must not keep pointing at one of them.
+  for (const auto& p : ListLevels) GlobalData::ForgetPackage(p.get());
+  ListLevels.clear();
+}
 
 DPackageConfigure* DLevel::AddConfigure(std::unique_ptr<DPackageConfigure> package) {
   if (!package) return nullptr;

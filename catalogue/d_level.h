@@ -15,6 +15,7 @@ struct DLevel {
   DLevel(DLevel&&) noexcept;
   DLevel& operator=(DLevel&&) noexcept;
 
+  // Empties the list (and clears GlobalData's current package when it was one of them).
   void Clear();
   // Appends; the list owns the package from then on. Returns it.
   DPackageConfigure* AddConfigure(std::unique_ptr<DPackageConfigure> package);

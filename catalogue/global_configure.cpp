@@ -9,6 +9,11 @@
 #include "engine/resources.h"
 #include "engine/time.h"
 
+GlobalConfigure::GlobalConfigure() = default;
+
+GlobalConfigure::GlobalConfigure(IReadBaseConfigure* faces, ReadLevelConfigure* paths, bool unlockAllStage)
+    : UnlockAllStage(unlockAllStage), readBaseConfigure(faces), readLevelConfigure(paths) {}
+
 void GlobalConfigure::Awake() {
   instance = this;
   engine::Time::SetTargetFrameRate(60);
@@ -39,7 +44,9 @@ void GlobalConfigure::LoadStageData() {
 engine::Routine GlobalConfigure::StageLoading() {
   GlobalData& global = GlobalData::SharedInstance();
   global.DLevelStageData.clear();
-  for (const auto& [difficulty, paths] : readLevelConfigure->DictLevelPath) {
+  // Checked by LoadStageData; the routine runs to its closing wait without a break.
+  const ReadLevelConfigure& table = *readLevelConfigure;
+  for (const auto& [difficulty, paths] : table.DictLevelPath) {
     std::vector<std::shared_ptr<LevelStageData>> levels;
     // A difficulty without a list still gets its (empty) slot, so that list index = difficulty.
     if (!paths) engine::Log::E("GlobalConfigure.LoadStageData: difficulty {0} has no level list", difficulty);

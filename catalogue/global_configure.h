@@ -6,6 +6,7 @@
 
 #include "board/model/base_mahjong_data.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 class IReadBaseConfigure;
@@ -15,13 +16,13 @@ class GlobalConfigure : public engine::Component {
  public:
   bool EditorMode = false;      // set by the map editor
   bool UnlockAllStage = false;  // open every difficulty-mode level after loading
-  IReadBaseConfigure* readBaseConfigure = nullptr;
-  ReadLevelConfigure* readLevelConfigure = nullptr;
+  // The two tables are components of their own; once one is destroyed it counts as not attached.
+  engine::Handle<IReadBaseConfigure> readBaseConfigure;
+  engine::Handle<ReadLevelConfigure> readLevelConfigure;
   static inline GlobalConfigure* instance = nullptr;
 
-  GlobalConfigure() = default;
-  GlobalConfigure(IReadBaseConfigure* faces, ReadLevelConfigure* paths, bool unlockAllStage = false)
-      : UnlockAllStage(unlockAllStage), readBaseConfigure(faces), readLevelConfigure(paths) {}
+  GlobalConfigure();
+  GlobalConfigure(IReadBaseConfigure* faces, ReadLevelConfigure* paths, bool unlockAllStage = false);
 
   static GlobalConfigure* DefaultCenter() { return instance; }
 

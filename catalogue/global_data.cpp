@@ -19,6 +19,10 @@ GlobalData& GlobalData::SharedInstance() {
 
 void GlobalData::ResetForTests() { _instance.reset(); }
 
+void GlobalData::ForgetPackage(const DPackageConfigure* package) {
+  if (_instance && _instance->CurrentPackageData == package) _instance->CurrentPackageData = nullptr;
+}
+
 void GlobalData::loadData() {
   AudioState = Preferences::GetInt("AudioState", 1) == 1;
   IsRate = Preferences::GetInt("IsRate", 0) == 1;

@@ -32,6 +32,8 @@ class GlobalData {
   static GlobalData& SharedInstance();
   // Forgets the instance (tests: the next SharedInstance reads the store again).
   static void ResetForTests();
+  // Clears CurrentPackageData when it is `package` (which is going away). Makes no instance.
+  static void ForgetPackage(const DPackageConfigure* package);
 
   void initialized() { loadData(); }
   // AudioState ("AudioState", default 1) == 1, IsRate ("IsRate", default 0) == 1, TipsCount and

@@ -1,7 +1,10 @@
 // The silent sound output: no device, the same source state as a real one, and a record of every
 // play so that tests can check what the game asked to hear.
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/audio_output.h"
 #include "engine/log.h"
@@ -76,8 +79,27 @@ class SilentSource : public AudioSource {
   float volume_ = 1, pitch_ = 1, elapsed_ = 0;
 };
 
-// Length of a PCM WAV from its header; 0 when the file is something else (an OGG, say), which only
-// means the silent source keeps "playing" such a clip until stopped.
+// Length of an Ogg Vorbis file: the last page's granule position (samples) over the rate of the
+// identification header; 0 when it is not one.
+float OggLength(std::ifstream& in) {
+  in.clear();
+  in.seekg(0);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.compare(0, 4, "OggS") != 0) return 0;
+  auto le = [&](size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(data[at + i]);
+    return v;
+  };
+  size_t id = data.find("\x01vorbis");
+  if (id == std::string::npos || id + 16 > data.size()) return 0;
+  auto rate = static_cast<uint32_t>(le(id + 12, 4));
+  size_t last = data.rfind("OggS");
+  if (rate == 0 || last == std::string::npos || last + 14 > data.size()) return 0;
+  return static_cast<float>(static_cast<double>(le(last + 6, 8)) / rate);
+}
+
+// Length of a PCM WAV from its header; 0 when the file is something else.
 float WavLength(std::ifstream& in) {
   char riff[12];
   if (!in.read(riff, 12) || std::string(riff, 4) != "RIFF" || std::string(riff + 8, 4) != "WAVE") return 0;
@@ -111,6 +133,8 @@ class SilentOutput : public AudioOutput {
       return nullptr;
     }
     float length = WavLength(in);
+    if (length <= 0) length = OggLength(in);
+    // A clip of unknown length "plays" until it is stopped.
     return std::make_shared<SilentClip>(filePath, length > 0 ? length : 1e9f);
   }
   std::unique_ptr<AudioSource> CreateSource() override {

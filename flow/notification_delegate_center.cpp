@@ -10,7 +10,12 @@ NotificationDelegateCenter* NotificationDelegateCenter::instance = nullptr;
 
 void NotificationDelegateCenter::Awake() { instance = this; }
 
-void NotificationDelegateCenter::OnDestroy() { removeAllEventListener(); }
+void NotificationDelegateCenter::OnDestroy() {
+  removeAllEventListener();
+  // A pointer to a destroyed centre would be a dangling one; callers that may run without a centre
+  // test DefaultCenter() and skip their call.
+  if (instance == this) instance = nullptr;
+}
 
 void NotificationDelegateCenter::addEventListener(const std::string& name, const OnNotificationDelegate& listener) {
   auto& list = eventListerners[name];

@@ -9,8 +9,8 @@
 // with CollectionModifiedError before the next listener, and the error reaches the poster (as does
 // any error a listener throws). Posts may nest.
 //
-// Set in Awake, `instance` stays set after the centre is destroyed (callers test for a centre
-// only before one exists); destruction unregisters every name.
+// Set in Awake; destruction unregisters every name and clears `instance` (when it is still this
+// centre), so that nobody posts to a centre that is gone.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>

@@ -1,5 +1,7 @@
 #include "flow/timer_manager.h"
 
+#include <algorithm>
+
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "flow/custom_timer.h"
@@ -36,11 +38,14 @@ void TimerManager::Awake() {
 
 void TimerManager::Update() {
   const float dt = GetScene().GetClock().DeltaTime();
-  // From the last to the first; a handler may register or unregister timers meanwhile, so the
-  // index is checked against the list as it is now, and a timer is held while it is stepped.
-  for (size_t i = ListTimer.size(); i-- > 0;) {
-    if (i >= ListTimer.size()) continue;
-    std::shared_ptr<CustomTimer> timer = ListTimer[i];
+  // From the last to the first over the timers registered when the frame began. A handler may
+  // register or unregister timers meanwhile: a timer registered now waits for the next frame, one
+  // unregistered now is not stepped any more, and removing an earlier entry cannot make a timer
+  // step twice. The walk holds every timer, so a handler may drop the last other reference.
+  const std::vector<std::shared_ptr<CustomTimer>> walk = ListTimer;
+  for (size_t i = walk.size(); i-- > 0;) {
+    const std::shared_ptr<CustomTimer>& timer = walk[i];
+    if (std::find(ListTimer.begin(), ListTimer.end(), timer) == ListTimer.end()) continue;
     timer->UpdateTimer(dt);
   }
 }

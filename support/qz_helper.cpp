@@ -1,5 +1,6 @@
 #include "support/qz_helper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -108,14 +109,19 @@ int32_t QZHelper::ConvertDateTimeToLong(const QZDateTime& time) {
   return SaturateToInt32(ConverDateTimeToSecond(time));
 }
 
+namespace {
+// Far-off stamps are kept inside what the calendar arithmetic handles (about +-29 million years).
+constexpr int64_t kStampLimit = 1'000'000'000'000'000;
+}  // namespace
+
 QZDateTime QZHelper::ConvertLongToDateTime(int64_t timeStamp) {
+  timeStamp = std::clamp(timeStamp, -kStampLimit, kStampLimit);
   return FromNaiveSeconds(LocalEpochOffset() + timeStamp);
 }
 
 QZDateTime QZHelper::ConvertDoubleToDateTime(double timeStamp) {
   if (std::isnan(timeStamp)) timeStamp = 0;
-  // Keep far-off stamps inside what the calendar arithmetic handles (about +-29 million years).
-  constexpr double limit = 1e15;
+  constexpr double limit = static_cast<double>(kStampLimit);
   if (timeStamp > limit) timeStamp = limit;
   if (timeStamp < -limit) timeStamp = -limit;
   return ConvertLongToDateTime(static_cast<int64_t>(std::trunc(timeStamp)));
@@ -128,8 +134,14 @@ bool QZHelper::IsSameDay(const QZDateTime& d1, const QZDateTime& d2) {
 bool QZHelper::CompareStampToToday(double stamp) { return IsSameDay(ConvertDoubleToDateTime(stamp), Now()); }
 
 float QZHelper::FloatRound(float r, int v) {
-  const float p = static_cast<float>(static_cast<int64_t>(std::pow(10.0, v)));
-  return std::trunc(p * r) / p;
+  const double whole = std::trunc(std::pow(10.0, v));
+  // More places than a float carries cut nothing (and 10^v would not fit a float).
+  if (whole > static_cast<double>(std::numeric_limits<float>::max())) return r;
+  const float p = static_cast<float>(whole);
+  const float scaled = p * r;
+  // A product that overflows is far beyond the last fractional digit: nothing to cut.
+  if (std::isinf(scaled) && std::isfinite(r)) return r;
+  return std::trunc(scaled) / p;
 }
 
 namespace {

@@ -279,7 +279,7 @@ void BuildControls(Node* root) {
   Image* slice = Panel(root, "Nine-slice", 380, 690, 345, 130, Color::Rgb(120, 170, 230), panel);
   Label(&slice->GetNode(), "Label", "Nine-slice panel", 26, TextAnchor::MiddleCenter, Color::Rgb(20, 30, 50));
 
-  LabelAt(root, "Tweens caption", "Tweens: position, alpha, colour, scale", 20, 380, 830, 345, 30,
+  LabelAt(root, "Tweens caption", "Tweens: position, alpha, colour, scale", 18, 380, 830, 345, 30,
           TextAnchor::MiddleCenter, Color::Rgb(190, 210, 200));
   Image* mover = Panel(root, "Anchored move", 390, 870, 70, 70, kAccent, panel);
   UiTween::AnchorPosX(&mover->GetRectTransform(), 645, 1.4f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);

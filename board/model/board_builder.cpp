@@ -11,8 +11,14 @@ void BoardBuilder::Build(MahjongBaseDataList& tiles, int layers, int /*rows*/, i
   down_.clear();
   if (n == 0) return;
 
+  // The records are large; every pass but the last works on their cells alone.
+  places_.resize(static_cast<size_t>(n));
   AnchorBounds b;
-  for (const MahjongBaseData& t : tiles) b.Include(t.CurRC.col, t.CurRC.row);
+  for (int i = 0; i < n; ++i) {
+    const MahjongBaseData& t = tiles[i];
+    places_[i] = {t.CurRC.row, t.CurRC.col, t.LayerIndex};
+    b.Include(t.CurRC.col, t.CurRC.row);
+  }
   const int r0 = b.yMin, c0 = b.xMin;
   const int h = b.yMax + 2 - r0, w = b.xMax + 2 - c0;
   const size_t layerSize = static_cast<size_t>(h) * static_cast<size_t>(w);
@@ -21,26 +27,9 @@ void BoardBuilder::Build(MahjongBaseDataList& tiles, int layers, int /*rows*/, i
     return cells_[static_cast<size_t>(layer) * layerSize + static_cast<size_t>(row - r0) * w + (col - c0)];
   };
   for (int i = 0; i < n; ++i) {
-    const MahjongBaseData& t = tiles[i];
-    int r = t.CurRC.row, c = t.CurRC.col, L = t.LayerIndex;
-    cell(L, r, c) = cell(L, r, c + 1) = cell(L, r + 1, c) = cell(L, r + 1, c + 1) = i;
-  }
-
-  // Scan order: by layer from the top (a stable counting sort), then by row and column within a
-  // layer, which the file order usually is already.
-  layerStart_.assign(static_cast<size_t>(layers) + 1, 0);
-  for (const MahjongBaseData& t : tiles) ++layerStart_[layers - t.LayerIndex];
-  for (int k = 0; k < layers; ++k) layerStart_[k + 1] += layerStart_[k];
-  layerFill_.assign(layerStart_.begin(), layerStart_.end() - 1);
-  order_.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) order_[layerFill_[layers - 1 - tiles[i].LayerIndex]++] = i;
-  auto before = [&](int32_t a, int32_t c) {
-    const RowCol &x = tiles[a].CurRC, &y = tiles[c].CurRC;
-    return x.row < y.row || (x.row == y.row && x.col < y.col);
-  };
-  for (int k = 0; k < layers; ++k) {
-    auto first = order_.begin() + layerStart_[k], last = order_.begin() + layerStart_[k + 1];
-    if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
+    const Place& p = places_[i];
+    cell(p.layer, p.row, p.col) = cell(p.layer, p.row, p.col + 1) = cell(p.layer, p.row + 1, p.col) =
+        cell(p.layer, p.row + 1, p.col + 1) = i;
   }
 
   // Appends unless already there (a tile covering both cells of a side is found twice).
@@ -50,9 +39,10 @@ void BoardBuilder::Build(MahjongBaseDataList& tiles, int layers, int /*rows*/, i
       if (list[k] == found) return;
     list[count++] = found;
   };
-  for (int32_t i : order_) {
-    const MahjongBaseData& t = tiles[i];
-    const int r = t.CurRC.row, c = t.CurRC.col, L = t.LayerIndex;
+  // The lists of a tile do not depend on the order tiles are scanned in, only the free list does;
+  // it is put in scan order (layers from the top, rows and columns ascending) afterwards.
+  for (int32_t i = 0; i < n; ++i) {
+    const int r = places_[i].row, c = places_[i].col, L = places_[i].layer;
     if (cell(L, r, c) != i) continue;  // overwritten by a later tile: not scanned
     Links& k = links_[i];
     if (c - 1 >= c0) {
@@ -71,15 +61,20 @@ void BoardBuilder::Build(MahjongBaseDataList& tiles, int layers, int /*rows*/, i
     }
     if (k.up == 0 && (k.left == 0 || k.right == 0)) free_.push_back(i);
   }
+  std::sort(free_.begin(), free_.end(), [&](int32_t a, int32_t c) {
+    const Place &x = places_[a], &y = places_[c];
+    if (x.layer != y.layer) return x.layer > y.layer;
+    return x.row < y.row || (x.row == y.row && x.col < y.col);
+  });
 
   // NearDown is the inverse of NearUp, each list in tile-list order.
   for (int i = 0; i < n; ++i)
     for (uint8_t u = 0; u < links_[i].up; ++u) ++downBegin_[links_[i].upOf[u] + 1];
   for (int i = 0; i < n; ++i) downBegin_[i + 1] += downBegin_[i];
   down_.resize(static_cast<size_t>(downBegin_[n]));
-  layerFill_.assign(downBegin_.begin(), downBegin_.end() - 1);
+  downFill_.assign(downBegin_.begin(), downBegin_.end() - 1);
   for (int i = 0; i < n; ++i)
-    for (uint8_t u = 0; u < links_[i].up; ++u) down_[layerFill_[links_[i].upOf[u]]++] = i;
+    for (uint8_t u = 0; u < links_[i].up; ++u) down_[downFill_[links_[i].upOf[u]]++] = i;
 
   MahjongBaseData* base = &tiles[0];
   for (int i = 0; i < n; ++i) {

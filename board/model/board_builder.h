@@ -34,10 +34,12 @@ class BoardBuilder {
   const std::vector<int32_t>& Free() const { return free_; }
 
  private:
+  struct Place {
+    int32_t row, col, layer;
+  };
+  std::vector<Place> places_;  // the records' cells, read once
   std::vector<int32_t> cells_;  // [layer][row][col] of the kept window, -1 when empty
-  std::vector<int32_t> order_;  // tiles in scan order
-  std::vector<int32_t> layerStart_;
-  std::vector<int32_t> layerFill_;
+  std::vector<int32_t> downFill_;
   std::vector<Links> links_;
   std::vector<int32_t> downBegin_;
   std::vector<int32_t> down_;

@@ -10,12 +10,13 @@ void DealPlay::Build(const MahjongBaseDataList& tiles, const BoardBuilder& board
   const auto& downBegin = board.DownBegin();
   const auto& down = board.Down();
   size_t n = tiles.size();
-  up0_.resize(n);
-  left0_.resize(n);
-  right0_.resize(n);
+  count0_.assign(3 * n + 1, 0);
   ids0_.resize(n);
   offerBegin_.assign(n + 1, 0);
   offers_.clear();
+  offers_.reserve(8 * n);
+  const int32_t spare = static_cast<int32_t>(3 * n);
+  auto slot = [&](int32_t tile, Decrement what) { return 3 * tile + what; };
   auto holds = [](const int32_t* list, uint8_t count, int32_t tile) {
     for (uint8_t k = 0; k < count; ++k)
       if (list[k] == tile) return true;
@@ -24,24 +25,24 @@ void DealPlay::Build(const MahjongBaseDataList& tiles, const BoardBuilder& board
   for (size_t i = 0; i < n; ++i) {
     const BoardBuilder::Links& e = links[i];
     const int32_t self = static_cast<int32_t>(i);
-    up0_[i] = e.up;
-    left0_[i] = e.left;
-    right0_[i] = e.right;
+    count0_[3 * i + Up] = e.up;
+    count0_[3 * i + Left] = e.left;
+    count0_[3 * i + Right] = e.right;
     ids0_[i] = tiles[i].ID;
     offerBegin_[i] = static_cast<uint32_t>(offers_.size());
-    // In the order of the record form: up, down, left, right.
-    for (uint8_t k = 0; k < e.up; ++k) offers_.push_back({e.upOf[k], None});
+    // In the order of the record form: up, down, left, right. The tiles above are left out: a
+    // tile is removed only once nothing lies on it, so they are all gone and would be refused.
     for (int32_t d = downBegin[i]; d < downBegin[i + 1]; ++d) {
       const auto& below = links[down[d]];
-      offers_.push_back({down[d], holds(below.upOf, below.up, self) ? Up : None});
+      offers_.push_back({down[d], holds(below.upOf, below.up, self) ? slot(down[d], Up) : spare});
     }
     for (uint8_t k = 0; k < e.left; ++k) {
       const auto& left = links[e.leftOf[k]];
-      offers_.push_back({e.leftOf[k], holds(left.rightOf, left.right, self) ? Right : None});
+      offers_.push_back({e.leftOf[k], holds(left.rightOf, left.right, self) ? slot(e.leftOf[k], Right) : spare});
     }
     for (uint8_t k = 0; k < e.right; ++k) {
       const auto& right = links[e.rightOf[k]];
-      offers_.push_back({e.rightOf[k], holds(right.leftOf, right.left, self) ? Left : None});
+      offers_.push_back({e.rightOf[k], holds(right.leftOf, right.left, self) ? slot(e.rightOf[k], Left) : spare});
     }
   }
   offerBegin_[n] = static_cast<uint32_t>(offers_.size());
@@ -49,14 +50,16 @@ void DealPlay::Build(const MahjongBaseDataList& tiles, const BoardBuilder& board
 }
 
 void DealPlay::Reset() {
-  up_ = up0_;
-  left_ = left0_;
-  right_ = right0_;
+  const size_t n = ids0_.size();
+  count_ = count0_;
   ids_ = ids0_;
-  flags_.assign(up0_.size(), 0);
-  free_ = free0_;
+  flags_.assign(n, 0);
+  // Room for every tile and one spare slot: Eliminate writes before it knows whether it keeps.
+  free_.resize(n + 1);
+  std::copy(free0_.begin(), free0_.end(), free_.begin());
+  freeCount_ = static_cast<int>(free0_.size());
   order_.clear();
-  for (int32_t t : free_) flags_[t] |= InFree;
+  for (int32_t t : free0_) flags_[t] |= InFree;
 }
 
 int DealPlay::PickFace(int repeatCount) {
@@ -77,7 +80,7 @@ bool DealPlay::PlayNewDeal(const std::vector<int32_t>& faces, int repeatCount) {
   for (int32_t c : faceCounts_)
     if (c >= repeatCount) ++fullFaces_;
   bool ok = true;
-  while (ok && !free_.empty()) {
+  while (ok && freeCount_ > 0) {
     int k = PickFace(repeatCount);
     if (k < 0) return false;
     ok = Step(faces[k]);
@@ -88,21 +91,22 @@ bool DealPlay::PlayNewDeal(const std::vector<int32_t>& faces, int repeatCount) {
 bool DealPlay::PlayReshuffle(const std::vector<int32_t>& faces) {
   Reset();
   bool ok = true;
-  for (size_t k = 0; k < faces.size() && ok && !free_.empty(); ++k) ok = Step(faces[k]);
+  for (size_t k = 0; k < faces.size() && ok && freeCount_ > 0; ++k) ok = Step(faces[k]);
   return ok;
 }
 
 bool DealPlay::Step(int32_t id) {
-  int n = static_cast<int>(free_.size());
+  int n = freeCount_;
   if (n == 0) return true;
   if (n == 1) {
-    free_.clear();
+    freeCount_ = 0;
     engine::Log::I("可消除的元素不成对 length:{0}", n);
     return false;
   }
   auto take = [&](int at) {
     int32_t t = free_[at];
-    free_.erase(free_.begin() + at);
+    std::copy(free_.begin() + at + 1, free_.begin() + freeCount_, free_.begin() + at);
+    --freeCount_;
     flags_[t] = Removed;
     ids_[t] = id;
     order_.push_back(t);
@@ -116,21 +120,22 @@ bool DealPlay::Step(int32_t id) {
 }
 
 void DealPlay::Eliminate(int32_t tile) {
+  // Without branches on the outcome: which neighbours become free is as random as the deal.
+  int32_t* freeList = free_.data();
+  uint8_t* count = count_.data();
+  uint8_t* flags = flags_.data();
+  int fc = freeCount_;
   for (uint32_t o = offerBegin_[tile]; o < offerBegin_[tile + 1]; ++o) {
     const Offer& offer = offers_[o];
-    int32_t t = offer.tile;
-    switch (offer.what) {
-      case Up: --up_[t]; break;
-      case Left: --left_[t]; break;
-      case Right: --right_[t]; break;
-      case None: break;
-    }
-    if (flags_[t]) continue;  // removed or already free
-    if (up_[t] == 0 && (left_[t] == 0 || right_[t] == 0)) {
-      free_.push_back(t);
-      flags_[t] = InFree;
-    }
+    const int32_t t = offer.tile;
+    --count[offer.slot];  // the spare slot wraps around harmlessly
+    const uint8_t* c = count + 3 * t;
+    const int keep = (flags[t] == 0) & (c[Up] == 0) & ((c[Left] == 0) | (c[Right] == 0));
+    freeList[fc] = t;
+    fc += keep;
+    flags[t] = static_cast<uint8_t>(flags[t] | (keep * InFree));
   }
+  freeCount_ = fc;
 }
 
 void DealPlay::WriteIds(MahjongBaseDataList& tiles) const {

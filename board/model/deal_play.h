@@ -27,10 +27,12 @@ class DealPlay {
   const std::vector<int32_t>& RemovalOrder() const { return order_; }
 
  private:
-  enum Decrement : uint8_t { None, Up, Left, Right };
+  // The three counters of tile t are count_[3 t] (up), [3 t + 1] (left), [3 t + 2] (right); an
+  // offer that takes nothing off a list points at the spare slot after the last tile.
+  enum Decrement : uint8_t { Up = 0, Left = 1, Right = 2 };
   struct Offer {
     int32_t tile;
-    Decrement what;
+    int32_t slot;
   };
   enum Flag : uint8_t { Removed = 1, InFree = 2 };
 
@@ -40,15 +42,16 @@ class DealPlay {
   int PickFace(int repeatCount);
 
   // The layout, read once.
-  std::vector<uint8_t> up0_, left0_, right0_;
+  std::vector<uint8_t> count0_;
   std::vector<int32_t> ids0_;
   std::vector<uint32_t> offerBegin_;
   std::vector<Offer> offers_;
   std::vector<int32_t> free0_;
   // One attempt.
-  std::vector<uint8_t> up_, left_, right_, flags_;
+  std::vector<uint8_t> count_, flags_;
   std::vector<int32_t> ids_;
-  std::vector<int32_t> free_;
+  std::vector<int32_t> free_;  // the first freeCount_ entries
+  int freeCount_ = 0;
   std::vector<int32_t> order_;
   std::vector<int32_t> faceCounts_;
   int fullFaces_ = 0;

@@ -13,6 +13,9 @@
 #include "board/model/row_col.h"
 
 struct MahjongBaseData {
+  // Written out so that a new record is not zero-filled first (the deal makes many).
+  MahjongBaseData() {}
+
   int32_t ID = 0;  // face id; 0 until dealt
   int32_t LayerIndex = 0;  // 0 is the bottom layer
   int32_t OrderInLayer = 0;

@@ -7,6 +7,7 @@
 #include "engine/backend.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/render/screen.h"
 
 namespace engine {
 
@@ -16,8 +17,14 @@ class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(const AppOptions& options)
       : audio_(CreateSilentAudioOutput()),
-        width_(options.windowWidth > 0 ? options.windowWidth : 750),
-        height_(options.windowHeight > 0 ? options.windowHeight : 1334) {}
+        width_(750),
+        height_(options.windowWidth > 0 && options.windowHeight > 0
+                    ? options.windowHeight * 750 / options.windowWidth
+                    : 1334) {
+    // Like the window backend: the game always sees a screen 750 pixels wide whose height follows
+    // the requested window's shape.
+    Screen::SetSize(width_, height_);
+  }
 
   void PumpEvents(Input& input, AppEvents& events) override {
     // No BeginFrame here: the scene clears the edges at the end of each Step, so what a test fed

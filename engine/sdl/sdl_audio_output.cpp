@@ -117,6 +117,7 @@ struct Mixer {
     Mix_HaltChannel(-1);
     for (Voice& v : voices) v.clip.reset();
     Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 };
 

@@ -5,11 +5,9 @@
 // The game sees a logical screen 750 pixels wide whose height follows the window's shape (750 × 1334
 // for a portrait phone window). Every frame is drawn into a texture of that size, which is then
 // scaled (linear filtering) to the window; screenshots read that texture, so they have the logical
-// size whatever the window size.
+// size whatever the window size. An off-screen surface of the logical size is drawn on directly.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,18 +75,18 @@ class SdlBackend : public Backend {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     audio_.reset();
-    TTF_Quit();
-    IMG_Quit();
-    SDL_Quit();
+    // Subsystems are counted: other users of SDL in the process keep theirs.
+    if (sdlReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
   }
 
   bool Open(const AppOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       *error = std::string("could not start the video system (") + SDL_GetError() +
                "); use --headless, or SDL_VIDEODRIVER=offscreen to draw without a window";
       return false;
     }
+    sdlReady_ = true;
     IMG_Init(IMG_INIT_PNG);
     const char* driver = SDL_GetCurrentVideoDriver();
     offscreen_ = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
@@ -230,6 +228,13 @@ class SdlBackend : public Backend {
 
   void Draw(Scene& scene) override {
     Screen::SetSize(logicalW_, logicalH_);
+    if (!target_) {
+      // Off screen at the logical size: straight onto the surface.
+      scene_->Draw(scene, logicalW_, logicalH_);
+      SDL_RenderPresent(renderer_);
+      drawn_ = true;
+      return;
+    }
     SDL_SetRenderTarget(renderer_, target_);
     scene_->Draw(scene, logicalW_, logicalH_);
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -291,13 +296,17 @@ class SdlBackend : public Backend {
 
   bool Resize() {
     int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(kLogicalWidth) * windowH_ / windowW_)));
-    if (target_ && h == logicalH_) return true;
+    if ((target_ || direct_) && h == logicalH_) return true;
     logicalW_ = kLogicalWidth;
     logicalH_ = h;
     if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    Screen::SetSize(logicalW_, logicalH_);
+    // An off-screen surface of the logical size needs no frame texture.
+    direct_ = surface_ && surface_->w == logicalW_ && surface_->h == logicalH_;
+    if (direct_) return true;
     Uint32 format = offscreen_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     target_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, logicalW_, logicalH_);
-    Screen::SetSize(logicalW_, logicalH_);
     return target_ != nullptr;
   }
 
@@ -308,6 +317,8 @@ class SdlBackend : public Backend {
   std::unique_ptr<SdlSceneRenderer> scene_;
   std::unique_ptr<AudioOutput> audio_;
   bool offscreen_ = false, minimised_ = false, drawn_ = false;
+  bool direct_ = false;  // drawing straight onto the off-screen surface
+  bool sdlReady_ = false;
   int windowW_ = kLogicalWidth, windowH_ = kLogicalHeight;
   int logicalW_ = kLogicalWidth, logicalH_ = kLogicalHeight;
   Uint64 last_ = 0;

@@ -90,7 +90,9 @@ struct SdlSceneRenderer::TextEntry {
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, std::string fontDir)
     : renderer_(renderer), fontDir_(std::move(fontDir)) {
   ++LiveGeneration();
-  if (!TTF_WasInit() && TTF_Init() != 0) Log::E("Text: {0}", TTF_GetError());
+  // TTF_Init counts its callers; the destructor gives this one back.
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) Log::E("Text: {0}", TTF_GetError());
   dot_ = Box(MakeDot(renderer_));
 }
 
@@ -98,6 +100,7 @@ SdlSceneRenderer::~SdlSceneRenderer() {
   texts_.clear();
   dot_.reset();
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  if (ttfReady_) TTF_Quit();
   // The owner destroys the SDL renderer (and with it every texture) next.
   ++LiveGeneration();
 }
@@ -317,7 +320,7 @@ void SdlSceneRenderer::DrawText(const Text& text, float alpha) {
   if (auto it = texts_.find(key); it != texts_.end()) {
     entry = it->second.get();
   } else {
-    TTF_Font* font = FontFor(file, px, text.bold);
+    TTF_Font* font = ttfReady_ ? FontFor(file, px, text.bold) : nullptr;
     if (!font) return;
     TTF_SetFontWrappedAlign(font, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                   : column == 1 ? TTF_WRAPPED_ALIGN_CENTER

@@ -51,6 +51,7 @@ class SdlSceneRenderer {
   std::string fontDir_;
   int width_ = 0, height_ = 0;
   uint64_t frame_ = 0;
+  bool ttfReady_ = false;
   std::shared_ptr<void> dot_;  // soft round dot for particles without a sprite
   std::map<std::string, TTF_Font*> fonts_;
   std::map<std::string, std::unique_ptr<TextEntry>> texts_;

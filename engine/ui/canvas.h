@@ -15,6 +15,9 @@ class RectTransform;
 
 class Canvas : public Component {
  public:
+  // Interface units in one world (board) unit.
+  static constexpr float kUnitsPerWorldUnit = 100;
+
   int sortingOrder = 0;
 
   void Awake() override;

@@ -47,7 +47,7 @@ void ScrollRect::OnDisable() {
 }
 
 RectTransform& ScrollRect::ViewRect() const {
-  if (viewport) return *viewport;
+  if (RectTransform* v = viewport.Get()) return *v;
   auto* own = GetNode().GetComponent<RectTransform>();
   if (!own) own = GetNode().AddComponent<RectTransform>();
   return *own;

@@ -4,6 +4,7 @@
 // Content and viewport positions are in the viewport's local units. The virtual calls are what a
 // derived view (a zoomable scroll area) overrides.
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/ui_event.h"
@@ -21,8 +22,9 @@ class ScrollRect : public Component,
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
-  RectTransform* content = nullptr;
-  RectTransform* viewport = nullptr;  // the own rectangle when not set
+  // Weak: a destroyed content or viewport reads as none.
+  Handle<RectTransform> content;
+  Handle<RectTransform> viewport;  // the own rectangle when not set
   bool horizontal = true;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;

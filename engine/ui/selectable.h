@@ -2,6 +2,7 @@
 // The common part of buttons and toggles: the interactable flag and the colour tint of the target
 // graphic for the normal, highlighted (pointer over), pressed and disabled states.
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/ui/event_handlers.h"
 
@@ -15,7 +16,7 @@ class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
  public:
-  Graphic* targetGraphic = nullptr;  // the graphic on the same node when not set
+  Handle<Graphic> targetGraphic;  // the graphic on the same node when not set
   Color normalColor = Color::White();
   Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};

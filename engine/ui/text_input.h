@@ -15,8 +15,8 @@ class Text;
 
 class TextInput : public Selectable, public IPointerClickHandler, public IDeselectHandler {
  public:
-  Text* textComponent = nullptr;
-  Text* placeholder = nullptr;
+  Handle<Text> textComponent;
+  Handle<Text> placeholder;
   int characterLimit = 0;  // 0: no limit (characters, not bytes)
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;

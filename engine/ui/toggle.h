@@ -7,7 +7,7 @@ namespace engine {
 
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
-  Graphic* graphic = nullptr;  // the check mark, shown while on
+  Handle<Graphic> graphic;  // the check mark, shown while on
   UiEvent<bool> onValueChanged;
 
   bool IsOn() const { return isOn_; }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <unistd.h>
 
 #include "engine/log.h"
 #include "engine/raster/image.h"
@@ -54,7 +55,10 @@ class ArtGeneratorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetStderr(false);
-    root_ = fs::temp_directory_path() / ("artgen_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    // One folder per test and process: CTest runs the cases of this suite in parallel.
+    root_ = fs::temp_directory_path() /
+            ("artgen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(::getpid()));
     fs::remove_all(root_);
   }
   void TearDown() override { fs::remove_all(root_); }
@@ -124,6 +128,21 @@ TEST_F(ArtGeneratorTest, ParsesGroupNames) {
 TEST_F(ArtGeneratorTest, ShippedDataHoldsEveryGeneratedFile) {
   for (const std::string& f : ArtGenerator(ArtOptions{}).Files())
     EXPECT_TRUE(fs::is_regular_file(fs::path(MAHJONG_DEFAULT_DATA_DIR) / f)) << f << ": re-run mahjong-artgen --out data";
+}
+
+TEST_F(ArtGeneratorTest, ContactSheetDrawsTheFixtureBoardsOutsideTheDataFolder) {
+  ArtOptions o;
+  o.outDir = std::string(MAHJONG_TEST_DATA_DIR) + "/lists";
+  o.sheetPath = (root_ / "sheet.png").string();
+  o.groups = {ArtGroup::Sheet};
+  engine::LogCapture capture;
+  ASSERT_TRUE(ArtGenerator(o).Run());
+  EXPECT_TRUE(capture.Texts('W').empty()) << "every fixture map is drawn";
+  engine::raster::Image sheet = engine::raster::LoadPng(o.sheetPath);
+  EXPECT_EQ(sheet.Width(), 1600);
+  EXPECT_GT(sheet.Height(), 1000);
+  // By default the sheet goes next to the data folder, never into it.
+  EXPECT_EQ(ArtGenerator(ArtOptions{}).SheetPath(), "out/contact_sheet.png");
 }
 
 TEST(ContactSheetTest, ShowsTheLastLevelOfEachPackage) {

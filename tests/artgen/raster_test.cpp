@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <numbers>
+#include <unistd.h>
 
 #include "engine/log.h"
 #include "engine/raster/draw.h"
@@ -130,7 +131,7 @@ TEST(RasterPaintTest, GradientsRunThroughTheirStops) {
 
 TEST(RasterPngTest, SavesAndLoadsTheSamePixels) {
   engine::Log::SetStderr(false);
-  auto dir = std::filesystem::temp_directory_path() / "artgen_png_test";
+  auto dir = std::filesystem::temp_directory_path() / ("artgen_png_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   Image img(3, 2);
   img.SetPixel(0, 0, Color::Rgb(255, 0, 0));

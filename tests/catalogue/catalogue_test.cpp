@@ -6,6 +6,7 @@
 
 #include "board/model/d_map_data.h"
 #include "catalogue/d_data_manager.h"
+#include "catalogue/global_data.h"
 #include "catalogue/level_stage_data.h"
 #include "engine/json_mapper.h"
 #include "engine/log.h"
@@ -68,6 +69,23 @@ TEST_F(CatalogueTest, StartUpBuildsPackagesAndLevelsFromTheTexts) {
     EXPECT_EQ(p1.ListStageLevel[i]->MapData, nullptr) << "maps are loaded on demand";
   }
   EXPECT_EQ(log.Count("", 'E'), 0);
+}
+
+TEST_F(CatalogueTest, RebuildingTheCatalogueLetsGoOfTheCurrentPackage) {
+  UseData("basic");
+  GlobalData::ResetForTests();
+  GlobalData& global = GlobalData::SharedInstance();
+  DDataManager::Init();
+  global.CurrentPackageData = DDataManager::GetStageLevelConfigure("p2");
+  DDataManager::Data->LoadAllLevelConfigure();
+  EXPECT_EQ(global.CurrentPackageData, nullptr) << "the old package is gone";
+  global.CurrentPackageData = DDataManager::GetStageLevelConfigure("p1");
+  DDataManager::Init();
+  EXPECT_EQ(global.CurrentPackageData, nullptr);
+  global.CurrentPackageData = DDataManager::GetStageLevelConfigure("p1");
+  DDataManager::Data->LevelData->ListLevels.pop_back();  // another package going does not matter
+  EXPECT_EQ(global.CurrentPackageData, DDataManager::GetStageLevelConfigure("p1"));
+  GlobalData::ResetForTests();
 }
 
 TEST_F(CatalogueTest, LfOnlyLevelListIsOneLevel) {

@@ -66,6 +66,13 @@ TEST_F(StageLoadingTest, FaceTableReadsEveryRowAtCreation) {
   EXPECT_EQ(global->GetMahjongData(MahJongType::Bamboo), nullptr);
   global->GetMahjongDataIDListByType(ids, MahJongType::Bamboo);
   EXPECT_EQ(ids.size(), 3u);
+
+  // A face table that is destroyed counts as detached instead of being read after its end.
+  global->readBaseConfigure = faces;
+  scene.DestroyImmediate(&faces->GetNode());
+  EXPECT_EQ(global->GetMahjongDataById(1), nullptr);
+  global->GetMahjongDataIDListByType(ids, MahJongType::Bamboo);
+  EXPECT_EQ(ids.size(), 3u);
 }
 
 TEST_F(StageLoadingTest, AFailingFaceRowStopsTheReading) {

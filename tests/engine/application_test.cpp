@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/render/screen.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "tests/engine/lifecycle_recorder.h"
@@ -196,7 +197,11 @@ TEST(HeadlessBackendTest, NoWindowSilentAudioAndTheWindowSize) {
   auto b = engine::CreateHeadlessBackend(o);
   EXPECT_TRUE(b->IsHeadless());
   EXPECT_TRUE(b->Audio().IsSilent());
-  EXPECT_EQ(b->ScreenWidth(), 320);
+  // The game sees a screen 750 wide with the window's shape, as in the window backend.
+  EXPECT_EQ(b->ScreenWidth(), 750);
+  EXPECT_EQ(b->ScreenHeight(), 1125);
+  EXPECT_EQ(engine::Screen::Width(), 750);
+  EXPECT_EQ(engine::Screen::Height(), 1125);
   engine::Input input;
   input.PressButton(0);
   engine::AppEvents ev;
@@ -204,7 +209,8 @@ TEST(HeadlessBackendTest, NoWindowSilentAudioAndTheWindowSize) {
   b->PumpEvents(input, ev);
   EXPECT_FALSE(ev.quit);
   EXPECT_TRUE(input.GetMouseButtonDown(0)) << "what a test fed before the frame survives the pump";
-  EXPECT_EQ(input.ScreenHeight(), 480);
+  EXPECT_EQ(input.ScreenHeight(), 1125);
+  engine::Screen::Reset();
 }
 
 }  // namespace

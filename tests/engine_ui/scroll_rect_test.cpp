@@ -113,5 +113,15 @@ TEST_F(ScrollRectTest, NormalizedPositionPlacesTheContent) {
   EXPECT_NEAR(Y(), 200, 1e-3);
 }
 
+TEST_F(ScrollRectTest, DestroyedContentIsForgotten) {
+  Destroy(&content->GetNode());
+  Frame();
+  EXPECT_FALSE(scroll->content);
+  Pointer({375, 600}, 1);
+  Pointer({375, 700});
+  Pointer({375, 700}, -1);
+  EXPECT_EQ(scroll->Velocity().y, 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/app_options.h"
 #include "engine/backend.h"
@@ -86,6 +89,18 @@ TEST(OffscreenRenderTest, KnownSceneLandsAtTheExpectedPixels) {
   Node* low = scene.CreateNode("LowGroup");
   low->AddComponent<SortingGroup>(-1);
   Square(low, scene, "Blue", {-2.5f, 3}, Color::Rgb(0, 0, 255), 99);
+  // A sprite from a PNG file, loaded once and cached by path.
+  fs::path picture = fs::temp_directory_path() / ("offscreen_sprite_" + std::to_string(::getpid()) + ".png");
+  raster::Image pic(50, 50, Color::Rgb(0, 200, 200));
+  ASSERT_TRUE(raster::SavePng(pic, picture.string()));
+  auto fromFile = Sprite::Load(picture.string());
+  ASSERT_TRUE(fromFile);
+  EXPECT_EQ(Sprite::Load(picture.string()), fromFile);
+  EXPECT_EQ(fromFile->Width(), 50);
+  Node* fileNode = scene.CreateNode("FromFile");
+  fileNode->SetLocalPosition({0, -3, 0});
+  fileNode->SetLocalScale({2, 2, 1});  // 0.5 units scaled to 1: pixels 325..425, rows 917..1017
+  fileNode->AddComponent<SpriteRenderer>()->sprite = fromFile;
   // Half-transparent white over the background: the tint's alpha blends.
   Square(nullptr, scene, "Veil", {2, 3}, Color{1, 1, 1, 0.5f}, 0);
 
@@ -106,7 +121,19 @@ TEST(OffscreenRenderTest, KnownSceneLandsAtTheExpectedPixels) {
   fs::path png = fs::temp_directory_path() / ("offscreen_render_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(backend->SaveScreenshot(png.string()));
   raster::Image img = raster::LoadPng(png.string());
+  // The same frame drawn again gives the same bytes (golden pictures rely on it).
+  backend->Draw(scene);
+  fs::path again = png;
+  again += ".again.png";
+  ASSERT_TRUE(backend->SaveScreenshot(again.string()));
+  auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(bytes(png), bytes(again));
+  fs::remove(again);
   fs::remove(png);
+  fs::remove(picture);
   ASSERT_EQ(img.Width(), 750);
   ASSERT_EQ(img.Height(), 1334);
 
@@ -122,6 +149,8 @@ TEST(OffscreenRenderTest, KnownSceneLandsAtTheExpectedPixels) {
       {"green alone", 250, 367, {0, 255, 0}},
       {"blue alone", 100, 367, {0, 0, 255}},
       {"veil", 575, 367, {138, 148, 158}},
+      {"sprite from a PNG file, scaled", 330, 1010, {0, 200, 200}},
+      {"beside it", 320, 1010, {20, 40, 60}},
       {"yellow image, lower-left corner", 50, 1284, {255, 255, 0}},
       {"masked image inside its mask", 650, 1284, {255, 0, 255}},
       {"masked image clipped", 720, 1284, {20, 40, 60}},
@@ -142,6 +171,13 @@ TEST(OffscreenRenderTest, KnownSceneLandsAtTheExpectedPixels) {
   EXPECT_GT(ink, 3000);
   EXPECT_LT(ink, 45000);
   EXPECT_LT(At(img, 600, 780).r, 100);
+}
+
+TEST(OffscreenRenderTest, MissingPictureIsNullWithAWarning) {
+  Log::SetStderr(false);
+  LogCapture capture;
+  EXPECT_EQ(Sprite::Load("/nonexistent/picture.png"), nullptr);
+  EXPECT_EQ(capture.Count("/nonexistent/picture.png", 'W'), 1);
 }
 
 TEST(OffscreenRenderTest, NoDisplayGivesAPlainMessage) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/audio_output.h"
 #include "engine/log.h"
@@ -82,6 +84,30 @@ TEST_F(SilentAudioTest, SourceStateFollowsPlayPauseStopAndTheClipsLength) {
   EXPECT_TRUE(source->IsPlaying());
   source->Stop();
   EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(SilentAudioTest, OggLengthComesFromItsLastPage) {
+  // Only what the length needs: the identification header's rate and the last page's granule.
+  auto page = [](uint64_t granule, const std::string& packet) {
+    std::string p = "OggS";
+    p += '\0';
+    p += '\0';
+    for (int i = 0; i < 8; ++i) p += static_cast<char>((granule >> (8 * i)) & 0xff);
+    p += std::string(12, '\0');  // serial, sequence, checksum
+    p += '\1';
+    p += static_cast<char>(packet.size());
+    return p + packet;
+  };
+  std::string id = "\x01vorbis";
+  id += std::string(4, '\0');  // version
+  id += '\1';                  // channels
+  uint32_t rate = 22050;
+  for (int i = 0; i < 4; ++i) id += static_cast<char>((rate >> (8 * i)) & 0xff);
+  id += std::string(12, '\0');
+  std::ofstream((dir / "music.ogg").string(), std::ios::binary) << page(0, id) << page(44100, "audio");
+  auto clip = audio->LoadClip((dir / "music.ogg").string());
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->LengthSeconds(), 2.0f, 1e-4);
 }
 
 TEST_F(SilentAudioTest, MissingClipIsNullWithAWarning) {

@@ -71,6 +71,16 @@ TEST_F(QZHelperTest, ValuesBeyondInt32Saturate) {
   EXPECT_EQ(QZHelper::GetDateTime(), std::numeric_limits<int32_t>::max());
 }
 
+TEST_F(QZHelperTest, FarOffStampsGiveADateInsteadOfOverflowing) {
+  // Stamps read back from stored data may be anything; the far ends clamp to the same dates.
+  const QZDateTime late = QZHelper::ConvertLongToDateTime(std::numeric_limits<int64_t>::max());
+  const QZDateTime early = QZHelper::ConvertLongToDateTime(std::numeric_limits<int64_t>::min());
+  EXPECT_GT(late.Year, 1'000'000);
+  EXPECT_LT(early.Year, -1'000'000);
+  EXPECT_EQ(late, QZHelper::ConvertDoubleToDateTime(1e300));
+  EXPECT_EQ(early, QZHelper::ConvertDoubleToDateTime(-1e300));
+}
+
 TEST_F(QZHelperTest, SameDayComparesTheCalendarDate) {
   struct Case {
     QZDateTime a, b;
@@ -109,7 +119,9 @@ TEST(FloatRoundTest, CutsToTheGivenPlaces) {
     int v;
     float expected;
   } cases[] = {{1.779f, 2, 1.77f}, {-1.779f, 2, -1.77f}, {0.5625f, 2, 0.56f}, {2.0f, 0, 2.0f}, {1.5625f, 1, 1.5f},
-               {0.75f, 3, 0.75f}, {1.7778f, 2, 1.77f}};
+               {0.75f, 3, 0.75f}, {1.7778f, 2, 1.77f},
+               // More places than 10^v fits in an integer or a float: nothing left to cut.
+               {1.5f, 19, 1.5f}, {1.5f, 40, 1.5f}, {3e30f, 10, 3e30f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(QZHelper::FloatRound(c.r, c.v), c.expected) << c.r << " " << c.v;
 }
 

@@ -157,6 +157,26 @@ TEST_F(TimerManagerTest, TimersRunFromTheLastToTheFirstAndMayUnregisterWhileTick
   EXPECT_EQ(order, (std::vector<std::string>{"B", "A", "A"}));
 }
 
+TEST_F(TimerManagerTest, UnregisteringAnEarlierTimerWhileTickingStepsNobodyTwice) {
+  std::vector<std::string> order;
+  std::vector<std::shared_ptr<CustomTimer>> timers;
+  for (const char* tag : {"A", "B", "C"}) {
+    auto t = std::make_shared<CustomTimer>(0.1f, tag, true);
+    t->SetEventHandle([&order, tag] { order.push_back(tag); });
+    t->StartTimer();
+    manager->Register(t);
+    timers.push_back(t);
+  }
+  timers[2]->SetEventHandle([&] {
+    order.push_back("C");
+    manager->UnRegister("A");
+    manager->Register(std::make_shared<CustomTimer>(0.1f, "D", true));
+  });
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"C", "B"})) << "A left before its turn; D waits for the next frame";
+  EXPECT_NEAR(timers[2]->_currentTime, 0.15f, 1e-5f);
+}
+
 TEST_F(TimerManagerTest, ApplicationPauseFreezesGameTime) {
   int ticks = 0;
   auto timer = MakeTimer("GT", ticks);

@@ -25,7 +25,7 @@ class ArtFonts {
   // `image`, centred, keeping its aspect ratio.
   void DrawFitted(engine::raster::Image& image, FontFace face, const std::string& text, engine::Color color,
                   float x, float y, float w, float h) const;
-  // Draws CJK text at a fixed em size (so all glyphs of a set share one scale), its ink centred on (cx, cy).
+  // Draws text at a fixed em size (so all glyphs of a set share one scale), its ink centred on (cx, cy).
   void DrawEm(engine::raster::Image& image, FontFace face, const std::string& text, engine::Color color, float cx,
               float cy, float em) const;
   // The cropped ink of `text` at the render size.

@@ -205,6 +205,30 @@ Shape Bag() {
   return bag.Union(handle).Subtract(Shape::Circle({46, 62}, 4)).Subtract(Shape::Circle({82, 62}, 4));
 }
 
+Shape Clock() {
+  return Shape::Circle({64, 64}, 50).Subtract(Shape::Circle({64, 64}, 39)).Union(Shape::Line({64, 64}, {64, 34}, 9)).Union(
+      Shape::Line({64, 64}, {86, 76}, 9));
+}
+
+// Ribbon with the difficulty's name, for the older level selection screen.
+Image Mode(const ArtFonts& fonts, const char* label, std::uint32_t light, std::uint32_t base, std::uint32_t dark) {
+  Image img(360, 100);
+  Shape tails = Shape::Polygon({{4, 30}, {60, 30}, {60, 92}, {4, 92}, {24, 61}})
+                    .Union(Shape::Polygon({{356, 30}, {300, 30}, {300, 92}, {356, 92}, {336, 61}}));
+  Fill(img, tails, Hex(dark));
+  Shape band = Shape::RoundRect(36, 8, 288, 72, 10);
+  DropShadow(img, band, Hex(0x000000, 0.3f), {0, 3}, 2.5f);
+  Fill(img, band, Paint::Vertical(8, 80, Hex(light), Hex(base)));
+  Fill(img, band.Grown(-5).Stroked(2), Hex(0xFFFFFF, 0.6f));
+  Image text(360, 100);
+  fonts.DrawEm(text, FontFace::Latin, label, Color::White(), 180, 44, 50);
+  Image shadow = text;
+  shadow.Multiply({0, 0, 0, 0.35f});
+  img.Draw(shadow, 0, 2);
+  img.Draw(text, 0, 0);
+  return img;
+}
+
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = {
       {"button_green", "green push button, 280 x 112, 44 px nine-slice corners (confirm, next, play)",
@@ -304,6 +328,27 @@ const std::vector<Entry>& Entries() {
        }},
       {"icon_shop", "shop, a shopping bag (white)", [](const ArtFonts&) { return WhiteIcon(Bag()); }},
       {"icon_settings", "settings, a gear (white)", [](const ArtFonts&) { return WhiteIcon(Gear()); }},
+      {"fx_glow", "soft white glow, 64 x 64, for particles, trails and blasts (tint it)",
+       [](const ArtFonts&) {
+         Image img(64, 64);
+         Fill(img, Shape::Circle({32, 32}, 32),
+              Paint::Radial({32, 32}, 32, {{0.0f, Hex(0xFFFFFF, 1.0f)}, {0.35f, Hex(0xFFFFFF, 0.55f)}, {1.0f, Hex(0xFFFFFF, 0.0f)}}));
+         return img;
+       }},
+      {"fx_spark", "white four-pointed sparkle, 64 x 64, for particles (tint it)",
+       [](const ArtFonts&) {
+         Image img(64, 64);
+         Fill(img, Shape::Circle({32, 32}, 14), Paint::Radial({32, 32}, 14, {{0.0f, Hex(0xFFFFFF, 0.8f)}, {1.0f, Hex(0xFFFFFF, 0.0f)}}));
+         Fill(img, Shape::Star({32, 32}, 30, 5, 4), Color::White());
+         return img;
+       }},
+      {"icon_clock", "level clock (white)", [](const ArtFonts&) { return WhiteIcon(Clock()); }},
+      {"mode_easy", "ribbon \"Easy\", 360 x 100, difficulty picture of the older level selection",
+       [](const ArtFonts& f) { return Mode(f, "Easy", 0x8BE07A, 0x3BA935, 0x23731F); }},
+      {"mode_normal", "ribbon \"Normal\", 360 x 100",
+       [](const ArtFonts& f) { return Mode(f, "Normal", 0x7CC6F7, 0x2A83D6, 0x185695); }},
+      {"mode_hard", "ribbon \"Hard\", 360 x 100",
+       [](const ArtFonts& f) { return Mode(f, "Hard", 0xFF8A80, 0xD84335, 0x8E1F16); }},
   };
   return entries;
 }

@@ -150,15 +150,15 @@ void Layout::TrimTo(int target) {
   }
 }
 
-double Layout::Symmetry() const {
-  if (layers_.empty()) return 1;
+int Layout::Asymmetric() const {
+  if (layers_.empty()) return 0;
   int minX = 1 << 30, maxX = -(1 << 30);
   for (const Anchor& a : layers_[0]) minX = std::min(minX, a.x), maxX = std::max(maxX, a.x);
-  int matched = 0;
+  int unmatched = 0;
   for (const auto& layer : layers_)
     for (const Anchor& a : layer)
-      if (std::find(layer.begin(), layer.end(), Anchor{a.y, minX + maxX - a.x}) != layer.end()) ++matched;
-  return TileCount() ? static_cast<double>(matched) / TileCount() : 1;
+      if (std::find(layer.begin(), layer.end(), Anchor{a.y, minX + maxX - a.x}) == layer.end()) ++unmatched;
+  return unmatched;
 }
 
 void Layout::MakeEven() {

@@ -38,8 +38,8 @@ class Layout {
   void MakeEven();
 
   int TileCount() const;
-  // Share of the tiles whose left-right mirror image is a tile of the same layer (1: symmetric).
-  double Symmetry() const;
+  // Tiles whose left-right mirror image is not a tile of the same layer (0: symmetric).
+  int Asymmetric() const;
   int LayerCount() const { return static_cast<int>(layers_.size()); }
   const std::vector<std::vector<Anchor>>& Layers() const { return layers_; }
   // Extent of all tiles in cells (0 when empty).

@@ -21,7 +21,8 @@ struct PackageDesign {
   int levels;
   int unlockStar;
   int tilesFrom, tilesTo;    // tile count of the first and the last level
-  int layersFrom, layersTo;  // layer count of the first and the last level
+  double layersFrom;
+  int layersTo;  // layer count of the first and the last level
   int fullBoards;            // closing levels that are full 144-tile, five-layer boards
   std::vector<const char*> shapes;  // the package's shapes, used in turn
   std::vector<const char*> fullShapes = {};  // shapes of the closing full boards, in order
@@ -31,8 +32,8 @@ struct PackageDesign {
 // who clears every level without tools (two stars each) always gets through.
 const std::vector<PackageDesign>& Designs() {
   static const std::vector<PackageDesign> designs = {
-      {"1", "Spring", 20, 0, 28, 64, 1, 3, 0,
-       {"pyramid", "flower", "wall", "diamond", "heart", "temple", "cross", "disc", "arrow", "hexagon"}},
+      {"1", "Spring", 20, 0, 28, 64, 1.4, 3, 0,
+       {"pyramid", "flower", "wall", "diamond", "cross", "temple", "heart", "disc", "arrow", "hexagon"}},
       {"2", "Bamboo", 22, 30, 40, 88, 2, 3, 0,
        {"towers", "wall", "pine", "bridge", "pyramid", "lantern", "hourglass", "fortress", "cross", "ring",
         "serpent"}},
@@ -101,7 +102,7 @@ Candidate Fit(const Shape& shape, int tiles, int layers) {
       // Little to trim keeps the shape whole, the aspect keeps it on the screen, and a board reads best
       // when it is the same left and right.
       const double score = 100.0 * excess / tiles + 40.0 * std::abs(std::log(aspect / kBestAspect)) +
-                           60.0 * (1.0 - l.Symmetry());
+                           12.0 * l.Asymmetric();
       if (score < best.score) best.layout = l, best.score = score, best.found = true;
     }
   }
@@ -140,9 +141,8 @@ std::vector<PlannedLevel> Opening(const PackageDesign& d) {
   second.AddArt({"####", "####", "####", "####"});
   add("Open Ends", "block", second, true);
   // A second layer: covered tiles wait until the tile on them is gone.
-  Layout third = FindShape("pyramid")->build(5, 4, 2);
-  third.TrimTo(26);
-  add("Under Cover", "pyramid", third, true);
+  Layout third = FindShape("temple")->build(4, 4, 2);
+  add("Under Cover", "temple", third, true);
   (void)d;
   return out;
 }

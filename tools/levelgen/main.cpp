@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "levelgen: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%-12s %-14s %5s %6s %9s %6s %5s  %s\n", "map", "shape", "tiles", "layers", "size", "target",
-              "lock", "suits");
+  std::printf("%-12s %-14s %5s %6s %9s %6s %5s %5s  %s\n", "map", "shape", "tiles", "layers", "size", "target",
+              "lock", "asym", "suits");
   int total = 0;
   for (const auto& p : packages) {
     std::printf("-- package %s \"%s\", %zu levels, opens at %d stars\n", p.id.c_str(), p.name.c_str(),
@@ -85,9 +85,9 @@ int main(int argc, char** argv) {
       for (int s : level.suits) suits += std::to_string(s);
       char size[32];
       std::snprintf(size, sizeof size, "%dx%d", level.layout.WidthCells() / 2, level.layout.HeightCells() / 2);
-      std::printf("%-12s %-14s %5d %6d %9s %5.0fs %5s  %s\n", level.mapName.c_str(), level.shape.c_str(),
+      std::printf("%-12s %-14s %5d %6d %9s %5.0fs %5s %5d  %s\n", level.mapName.c_str(), level.shape.c_str(),
                   level.layout.TileCount(), level.layout.LayerCount(), size, level.threeStar,
-                  level.lockMiddle ? "on" : "off", suits.c_str());
+                  level.lockMiddle ? "on" : "off", level.layout.Asymmetric(), suits.c_str());
       ++total;
     }
   }

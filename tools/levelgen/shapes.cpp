@@ -98,7 +98,9 @@ Layout Fortress(int w, int h, int layers) {
 Layout Bridge(int w, int h, int layers) {
   Layout l;
   const int towerRows = std::max(2, h / 4);
-  const int deck = std::max(2, w / 2 + (w % 2 == 0 ? 0 : 1) - (w >= 6 ? 1 : 0));
+  // About half as wide as the towers, and centred on them (same parity as the width).
+  int deck = std::max(2, w / 2);
+  if ((w - deck) % 2 != 0) deck += 1;
   const int deckCol = (w - deck) / 2;
   for (int k = 0; k < layers; ++k) {
     Canvas c(w, h);
@@ -134,28 +136,6 @@ Layout Towers(int w, int h, int layers) {
           if (k == 1 || (bi + bj) % 2 == 0) c.Set(3 * bi, 3 * bj);
       l.AddArt(c.Art());
     }
-  }
-  l.DropUnsupported();
-  return l;
-}
-
-// Butterfly: two wings on each side of a body that is stacked high.
-Layout Butterfly(int w, int h, int layers) {
-  const int wing = std::max(2, (w - 1) / 2);
-  const int cw = 2 * wing + 1;
-  Layout l;
-  for (int k = 0; k < layers; ++k) {
-    Canvas c(cw, h);
-    for (int i = 0; i < h; ++i) {
-      // Upper wings are broad, lower wings smaller, with a notch between them.
-      const double t = (i + 0.5) / h;
-      double span = t < 0.55 ? wing * (0.55 + 0.45 * std::sin(t / 0.55 * kPi)) : wing * 0.75 * std::sin((t - 0.45) / 0.55 * kPi);
-      if (std::abs(t - 0.55) < 0.5 / h) span = wing * 0.45;
-      int a = static_cast<int>(std::lround(span)) - k;
-      for (int j = 0; j < a; ++j) c.Set(i, wing - 1 - j), c.Set(i, wing + 1 + j);
-      if (i > 0 && i < h - 1) c.Set(i, wing);
-    }
-    l.AddArt(c.Art());
   }
   l.DropUnsupported();
   return l;
@@ -221,8 +201,15 @@ std::vector<Shape> MakeShapes() {
   s.push_back(Explicit("fortress", "Fortress", Fortress, 5, 9, 5, 12));
   s.push_back(Explicit("bridge", "Bridge", Bridge, 4, 9, 7, 12));
   s.push_back(Explicit("towers", "Towers", Towers, 5, 9, 5, 12));
-  s.push_back(Explicit("butterfly", "Butterfly", Butterfly, 5, 9, 5, 12));
   s.push_back(Explicit("wall", "Brick Wall", Wall, 3, 9, 2, 12));
+  s.push_back(ImplicitShape("butterfly", "Butterfly", Stack::Half, [](double u, double v) {
+    // Broad upper wings, smaller lower wings, a notch between them, and a slim body.
+    const double x = std::abs(u);
+    const bool upper = Sq((x - 0.5) / 0.5) + Sq((v + 0.32) / 0.6) <= 1;
+    const bool lower = Sq((x - 0.38) / 0.38) + Sq((v - 0.52) / 0.42) <= 1;
+    const bool body = x <= 0.12 && std::abs(v) <= 0.85;
+    return upper || lower || body;
+  }, 5, 9, 6, 12));
   s.push_back(ImplicitShape("cross", "Cross", Stack::Half, [](double u, double v) {
     return std::abs(u) <= 0.36 || std::abs(v) <= 0.3;
   }));

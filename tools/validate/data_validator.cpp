@@ -400,6 +400,10 @@ bool DataValidator::CheckMap(const std::string& resource, const std::string& nam
                                " failed after " + std::to_string(stats.attempts) + " attempts" +
                                (why.empty() ? "" : " (" + why + ")"));
     }
+    if (const int odd = MahjongSolution::DebugPairs(dealt); odd > 0) {
+      engine::Log::SetLevel(level);
+      return Fail(file, 1, "deal " + std::to_string(t + 1) + " gave " + std::to_string(odd) + " face(s) an odd number of tiles");
+    }
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     attempts += stats.attempts;
     report.maxAttempts = std::max(report.maxAttempts, stats.attempts);

@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <vector>
 
+#include "board/model/d_map_data.h"
 #include "board/model/mahjong_solution.h"
 #include "board/model/presented_tile.h"
 #include "board/model/word_for_word_deal.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 
 namespace {
 
@@ -53,9 +57,11 @@ std::vector<int32_t> Faces(int n) {
 
 void Quiet() { engine::Log::SetStderr(false); }
 
-void Report(benchmark::State& state, long attempts, long deadEnds) {
+using Clock = std::chrono::steady_clock;
+
+void Report(benchmark::State& state, Clock::duration elapsed, long attempts, long deadEnds) {
   double deals = static_cast<double>(state.iterations());
-  state.counters["us_per_deal"] = benchmark::Counter(deals * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_deal"] = std::chrono::duration<double, std::micro>(elapsed).count() / deals;
   state.counters["attempts_per_deal"] = benchmark::Counter(static_cast<double>(attempts) / deals);
   state.counters["dead_ends_per_attempt"] =
       benchmark::Counter(attempts ? static_cast<double>(deadEnds) / static_cast<double>(attempts) : 0.0);
@@ -68,6 +74,7 @@ void RunDeal(benchmark::State& state, Deal deal) {
   std::vector<LayerData> data = Pyramid144();
   std::vector<int32_t> faces = Faces(static_cast<int>(state.range(0)));
   long attempts = 0, deadEnds = 0;
+  auto start = Clock::now();
   for (auto _ : state) {
     MahjongBaseDataList dealt;
     bool ok = deal(dealt, data, faces, 99, 99, 1, true);
@@ -75,7 +82,7 @@ void RunDeal(benchmark::State& state, Deal deal) {
     attempts += MahjongSolution::LastStats().attempts;
     deadEnds += MahjongSolution::LastStats().deadEnds;
   }
-  Report(state, attempts, deadEnds);
+  Report(state, Clock::now() - start, attempts, deadEnds);
 }
 
 void BM_Deal_Pyramid144(benchmark::State& state) { RunDeal(state, &MahjongSolution::GenerateData); }
@@ -94,9 +101,9 @@ void BM_Deal_Pyramid144_Spread(benchmark::State& state) {
   for (auto _ : state) {
     for (double& t : us) {
       MahjongBaseDataList dealt;
-      auto start = std::chrono::steady_clock::now();
+      auto start = Clock::now();
       bool ok = MahjongSolution::GenerateData(dealt, data, faces, 99, 99, 1, true);
-      auto end = std::chrono::steady_clock::now();
+      auto end = Clock::now();
       benchmark::DoNotOptimize(ok);
       t = std::chrono::duration<double, std::micro>(end - start).count();
       mostAttempts = std::max(mostAttempts, MahjongSolution::LastStats().attempts);
@@ -109,6 +116,53 @@ void BM_Deal_Pyramid144_Spread(benchmark::State& state) {
   state.counters["most_attempts"] = mostAttempts;
 }
 BENCHMARK(BM_Deal_Pyramid144_Spread)->Arg(36)->Arg(42)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The shipped map with the most tiles, from the data folder of the checkout.
+std::shared_ptr<DMapData> LargestShippedMap(std::string& name) {
+  std::shared_ptr<DMapData> largest;
+  size_t most = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(engine::Resources::Root() + "/Map", error)) {
+    if (entry.path().extension() != ".json") continue;
+    auto map = DMapData::Load(entry.path().stem().string());
+    if (!map) continue;
+    size_t tiles = 0;
+    for (const auto& layer : map->ListLayerData) tiles += layer.ListRowCell.size();
+    if (tiles > most) {
+      most = tiles;
+      largest = map;
+      name = entry.path().stem().string();
+    }
+  }
+  return largest;
+}
+
+void BM_Deal_LargestShippedMap(benchmark::State& state) {
+  Quiet();
+  engine::Random::Seed(4);
+  std::string name;
+  auto map = LargestShippedMap(name);
+  if (!map) {
+    state.SkipWithError("no map in the data folder");
+    return;
+  }
+  std::vector<int32_t> faces = Faces(static_cast<int>(state.range(0)));
+  size_t tiles = 0;
+  for (const auto& layer : map->ListLayerData) tiles += layer.ListRowCell.size();
+  state.SetLabel(name + ", " + std::to_string(tiles) + " tiles");
+  long attempts = 0, deadEnds = 0;
+  auto start = Clock::now();
+  for (auto _ : state) {
+    std::vector<LayerData> data = map->ListLayerData;  // a repair may move a cell
+    MahjongBaseDataList dealt;
+    bool ok = MahjongSolution::GenerateData(dealt, data, faces, map->MaxRow, map->MaxCol, 1, map->LockMiddle);
+    benchmark::DoNotOptimize(ok);
+    attempts += MahjongSolution::LastStats().attempts;
+    deadEnds += MahjongSolution::LastStats().deadEnds;
+  }
+  Report(state, Clock::now() - start, attempts, deadEnds);
+}
+BENCHMARK(BM_Deal_LargestShippedMap)->Arg(36);
 
 class BenchTile : public PresentedTile {
  public:
@@ -139,6 +193,7 @@ void RunShuffle(benchmark::State& state, Reshuffle reshuffle) {
     tiles.push_back(owned.back().get());
   }
   long attempts = 0, deadEnds = 0;
+  auto start = Clock::now();
   for (auto _ : state) {
     MahjongBaseDataList shuffled;
     bool ok = reshuffle(tiles, shuffled, 5, 99, 99);
@@ -146,7 +201,7 @@ void RunShuffle(benchmark::State& state, Reshuffle reshuffle) {
     attempts += MahjongSolution::LastStats().attempts;
     deadEnds += MahjongSolution::LastStats().deadEnds;
   }
-  Report(state, attempts, deadEnds);
+  Report(state, Clock::now() - start, attempts, deadEnds);
 }
 
 void BM_Shuffle_Pyramid144(benchmark::State& state) { RunShuffle(state, &MahjongSolution::NormalShuffle); }

@@ -87,6 +87,9 @@ void Value(Context& c, bool reading, Node& n, float& v) {
     n = std::strtod(FloatToString(v).c_str(), nullptr);
   } else if (n.is_number()) {
     v = n.get<float>();
+  } else if (n.is_null()) {
+    // A NaN or infinity is written as null; reading it back keeps the default rather than making
+    // the whole document unreadable.
   } else {
     c.Fail("expected a number");
   }
@@ -97,6 +100,8 @@ void Value(Context& c, bool reading, Node& n, double& v) {
     n = v;
   } else if (n.is_number()) {
     v = n.get<double>();
+  } else if (n.is_null()) {
+    // Written for NaN and infinities: keep the default (see the float case).
   } else {
     c.Fail("expected a number");
   }

@@ -74,6 +74,20 @@ class StoringData {
   static void SetKeyValue(const std::string& Key, T Value, bool syn) {
     SetValue<T>(Key, std::move(Value), syn);
   }
+  // A text literal is a string value: without these, T would be deduced as const char*, which
+  // no table holds, and the value would silently be dropped (or read back as null).
+  static std::string GetValue(const std::string& key, const char* defaultValue) {
+    return GetValue<std::string>(key, defaultValue);
+  }
+  static std::string GetKeyValue(const std::string& Key, const char* defaultValue) {
+    return GetKeyValue<std::string>(Key, defaultValue);
+  }
+  static void SetValue(const std::string& key, const char* value, bool syn) {
+    SetValue<std::string>(key, value, syn);
+  }
+  static void SetKeyValue(const std::string& Key, const char* Value, bool syn) {
+    SetValue<std::string>(Key, Value, syn);
+  }
   template <class T>
   static void SynServer(const std::string& key, T value);
   // Serialises Data under "MKey" and clears Data->Ditry. No flush is requested.

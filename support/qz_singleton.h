@@ -1,7 +1,8 @@
 #pragma once
 // Base of scene components of which one instance exists, reached through ShareInstance(). The
 // first component of type T that is created becomes the instance; the node of any later one is
-// destroyed (at the end of the frame; its OnSingletonInit still runs, as every creation step's does). ShareInstance() makes a node named after T with a T component when there is none.
+// destroyed (at the end of the frame; its OnSingletonInit still runs, as every creation step's
+// does). ShareInstance() makes a node named after T with a T component when there is none.
 //
 //   class QZAudio : public QZSingleton<QZAudio> {
 //    public:

@@ -45,7 +45,7 @@ engine::Node* SceneObjectHelper::FindNode(engine::Scene& scene, const std::strin
                                           bool dontDestroy) {
   if (path.empty()) return nullptr;
   const std::vector<std::string> parts = SplitPath(path);
-  // Without building, look the whole path up first so that a miss changes nothing.
+  // Without building, a miss returns before anything was made, so it changes nothing.
   engine::Node* node = nullptr;
   for (size_t i = 0; i < parts.size(); ++i) {
     engine::Node* found = i == 0 ? FindAnywhere(scene, parts[i]) : node->FindChild(parts[i]);

@@ -32,32 +32,39 @@ void BoardBuilder::Build(MahjongBaseDataList& tiles, int layers, int /*rows*/, i
         cell(p.layer, p.row + 1, p.col + 1) = i;
   }
 
-  // Appends unless already there (a tile covering both cells of a side is found twice).
-  auto add = [](int32_t* list, uint8_t& count, int32_t found) {
-    if (found < 0) return;
-    for (uint8_t k = 0; k < count; ++k)
-      if (list[k] == found) return;
-    list[count++] = found;
-  };
-  // The lists of a tile do not depend on the order tiles are scanned in, only the free list does;
-  // it is put in scan order (layers from the top, rows and columns ascending) afterwards.
+  // Each list keeps the tiles in the order the cells are visited, each tile once (a tile covering
+  // two visited cells is found twice). Written without branches on what the cells hold.
   for (int32_t i = 0; i < n; ++i) {
     const int r = places_[i].row, c = places_[i].col, L = places_[i].layer;
     if (cell(L, r, c) != i) continue;  // overwritten by a later tile: not scanned
     Links& k = links_[i];
     if (c - 1 >= c0) {
-      add(k.leftOf, k.left, cell(L, r, c - 1));
-      add(k.leftOf, k.left, cell(L, r + 1, c - 1));
+      const int32_t a = cell(L, r, c - 1), b = cell(L, r + 1, c - 1);
+      k.leftOf[0] = a;
+      k.left = a >= 0;
+      k.leftOf[k.left] = b;
+      k.left += (b >= 0) & (b != a);
     }
     if (c + 2 < c0 + w && c + 2 < cols) {
-      add(k.rightOf, k.right, cell(L, r, c + 2));
-      add(k.rightOf, k.right, cell(L, r + 1, c + 2));
+      const int32_t a = cell(L, r, c + 2), b = cell(L, r + 1, c + 2);
+      k.rightOf[0] = a;
+      k.right = a >= 0;
+      k.rightOf[k.right] = b;
+      k.right += (b >= 0) & (b != a);
     }
     if (L + 1 < layers) {
-      add(k.upOf, k.up, cell(L + 1, r, c));
-      add(k.upOf, k.up, cell(L + 1, r, c + 1));
-      add(k.upOf, k.up, cell(L + 1, r + 1, c));
-      add(k.upOf, k.up, cell(L + 1, r + 1, c + 1));
+      const int32_t p = cell(L + 1, r, c), q = cell(L + 1, r, c + 1);
+      const int32_t s = cell(L + 1, r + 1, c), t = cell(L + 1, r + 1, c + 1);
+      uint8_t u = 0;
+      k.upOf[u] = p;
+      u += p >= 0;
+      k.upOf[u] = q;
+      u += (q >= 0) & (q != p);
+      k.upOf[u] = s;
+      u += (s >= 0) & (s != p) & (s != q);
+      if (u < 4) k.upOf[u] = t;
+      u += (t >= 0) & (t != p) & (t != q) & (t != s);
+      k.up = u;
     }
     if (k.up == 0 && (k.left == 0 || k.right == 0)) free_.push_back(i);
   }

@@ -3,10 +3,10 @@
 // over the tiles instead of over the grid.
 //
 // The result is the one InitGridMap and ScanNeighbours give on the whole grid: later tiles
-// overwrite earlier ones' cells, only tiles whose anchor cell is still theirs are scanned, in the
-// order layers from the top, rows and columns ascending, and every list is in the order a scan of
-// the cells finds its tiles. It keeps cells only around the tiles, as indices, and keeps the links
-// as indices too for the backwards play.
+// overwrite earlier ones' cells, only tiles whose anchor cell is still theirs are scanned, every
+// list is in the order a scan of the cells finds its tiles, and the free list is in scan order
+// (layers from the top, rows and columns ascending). It keeps cells only around the tiles, as
+// indices, and keeps the links as indices too for the backwards play.
 #include <cstdint>
 #include <vector>
 

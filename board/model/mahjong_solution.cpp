@@ -1,6 +1,7 @@
 #include "board/model/mahjong_solution.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "board/model/board_builder.h"
@@ -12,9 +13,7 @@
 namespace {
 
 bool BlockInside(const GridMap& grid, int layer, int row, int col) {
-  const GridMap::Window& w = grid.Kept();
-  return layer >= 0 && layer < grid.Layers() && row >= w.rowBegin && col >= w.colBegin && row < w.rowEnd - 1 &&
-         col < w.colEnd - 1;
+  return grid.InGrid(layer, row, col) && grid.InGrid(layer, row + 1, col + 1);
 }
 
 bool BlockInGrid(int layers, int rows, int cols, int layer, int row, int col) {
@@ -109,12 +108,9 @@ bool MahjongSolution::FillGridMap(GridMap& gridMap, int layer, int row, int col,
 void MahjongSolution::ScanNeighbours(GridMap& gridMap, MahjongBaseDataList& TileUsedList,
                                      FreeTileList& freeTiletList, int layerNum, int row, int col) {
   freeTiletList.clear();
-  // Cells outside the kept window are empty, so walking the window visits every tile in the
-  // order of a walk over the whole grid.
-  const GridMap::Window& w = gridMap.Kept();
   for (int L = layerNum - 1; L >= 0; --L) {
-    for (int r = w.rowBegin; r < w.rowEnd; ++r) {
-      for (int c = w.colBegin; c < w.colEnd; ++c) {
+    for (int r = 0; r < gridMap.Rows(); ++r) {
+      for (int c = 0; c < gridMap.Cols(); ++c) {
         MahjongBaseData* tile = gridMap.Get(L, r, c);
         if (!tile || tile->CurRC.row != r || tile->CurRC.col != c) continue;
         tile->NearLeft.clear();
@@ -161,7 +157,8 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
     TileUsedList.clear();
     return false;
   }
-  if (total > 0) repeatCount = std::max(repeatCount, static_cast<int>(total / elementIdList.size()));
+  // At least one pair a face: with none, no face could ever be chosen.
+  if (total > 0) repeatCount = std::max({repeatCount, 1, static_cast<int>(total / elementIdList.size())});
 
   for (int L = 0; L < layers; ++L) {
     for (const RowCol& rc : data[layers - 1 - L].ListRowCell) {
@@ -229,7 +226,15 @@ bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, Mahjon
   for (;;) {
     TileUsedList.clear();
     TileUsedList.reserve(ElementList.size());
-    for (size_t i = ElementList.size(); i-- > 0;) TileUsedList.Add(CreateByElement(*ElementList[i]));
+    for (size_t i = ElementList.size(); i-- > 0;) {
+      const PresentedTile& tile = *ElementList[i];
+      MahjongBaseData& record = TileUsedList.Emplace();
+      record.CurRC.Set(tile.TileCell().row, tile.TileCell().col);
+      record.ID = tile.TileID();
+      record.LayerIndex = tile.TileLayerIndex();
+      record.OrderInLayer = tile.TileOrderInLayer();
+      record.IsNeedLock = tile.TileIsNeedLock();
+    }
     work.builder.Build(TileUsedList, layer, row, col, work.freeList);
     if (work.freeList.size() != 1) break;
     if (!ReplaceElement(ElementList, TileUsedList, row, col)) {
@@ -296,14 +301,17 @@ bool MahjongSolution::InitGridMap(const PresentedTileList& ElementList, GridMap&
 }
 
 void MahjongSolution::GetMahjongIDList(const PresentedTileList& ElementList, std::vector<int32_t>& elementIdList) {
-  std::vector<std::pair<int32_t, int>> counts;  // in the order first met
+  // Counts in the order the faces are first met, walking from the last tile.
+  std::vector<std::pair<int32_t, int>> counts;
+  std::unordered_map<int32_t, size_t> at;
+  at.reserve(ElementList.size());
   for (size_t i = ElementList.size(); i-- > 0;) {
     int32_t id = ElementList[i]->TileID();
-    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == id; });
-    if (it == counts.end())
+    auto [it, added] = at.try_emplace(id, counts.size());
+    if (added)
       counts.emplace_back(id, 1);
     else
-      ++it->second;
+      ++counts[it->second].second;
   }
   elementIdList.clear();
   for (const auto& [id, count] : counts)

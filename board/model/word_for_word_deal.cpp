@@ -25,7 +25,7 @@ bool WordForWordDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
     return false;
   }
   if (!working.empty())
-    repeatCount = std::max(repeatCount, static_cast<int>(working.size() / elementIdList.size()));
+    repeatCount = std::max({repeatCount, 1, static_cast<int>(working.size() / elementIdList.size())});
 
   for (;;) {
     if (!MahjongSolution::InitGridMap(data, gridMap, working, layers, row, col, isLock)) return false;

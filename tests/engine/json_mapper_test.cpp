@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 enum class Suit { Bamboo = 0, Dot = 2 };
@@ -83,6 +85,17 @@ TEST(JsonMapperTest, WrongTypesAreErrorsNamingThePath) {
     auto r = engine::ReadJson(c.text, d);
     EXPECT_EQ(r.error, c.error) << c.text;
   }
+}
+
+TEST(JsonMapperTest, NonFiniteFloatsReadBackAsTheDefault) {
+  Doc d;
+  d.Speed = std::numeric_limits<float>::infinity();
+  std::string text = engine::WriteJson(d);
+  EXPECT_NE(text.find(R"("Speed":null)"), std::string::npos) << text;
+  Doc back;
+  auto r = engine::ReadJson(text, back);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_FLOAT_EQ(back.Speed, 1.5f);
 }
 
 TEST(JsonMapperTest, UnparsableTextLeavesRecordAlone) {

@@ -188,6 +188,19 @@ TEST_F(StoringDataTest, ChangeHookIsCalledForItsTypeOnly) {
   EXPECT_EQ(seen, (std::vector<std::string>{"Gold=5"}));
 }
 
+TEST_F(StoringDataTest, TextLiteralsAreStringValues) {
+  std::vector<std::string> seen;
+  StoringData::Syn_String = [&](const std::string& k, std::string v) { seen.push_back(k + "=" + v); };
+  StoringData::SetValue("Name", "Ann", true);
+  StoringData::SetKeyValue("Town", "Oslo", true);
+  StoringData::Syn_String = nullptr;
+  EXPECT_EQ(StoringData::GetValue("Name", "?"), "Ann");
+  EXPECT_EQ(StoringData::GetKeyValue("Town", "?"), "Oslo");
+  EXPECT_EQ(StoringData::GetValue("Nobody", "?"), "?");
+  EXPECT_EQ(StoringData::Data->StringData.GetCount(), 2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Name=Ann", "Town=Oslo"}));
+}
+
 TEST_F(StoringDataTest, LoginNewDay) {
   EXPECT_FALSE(StoringData::Data->LoginNewDay());  // no stored date: the default is now
   EXPECT_EQ(StoringData::Data->IntData.GetCount(), 0);

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 
@@ -95,6 +98,33 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"missing_picture", "Config/MahjongConfigure.csv:2:", "Tiles/Dot_Tile9.png does not exist"},
         BrokenCase{"unsolvable", "Map/tower.json:1:", "deal 1 of 200 failed"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.variant); });
+
+// The shipped maps and lists are exactly what the level designer writes: nobody edits them by hand
+// and nobody forgets to run it after changing a shape.
+TEST(LevelgenTest, ShippedMapsAndListsAreWhatTheDesignerWrites) {
+  const std::string levelgen = std::string(MAHJONG_BIN_DIR) + "/mahjong-levelgen";
+  ASSERT_TRUE(fs::exists(levelgen)) << "build mahjong-levelgen first";
+  const fs::path out = fs::temp_directory_path() / ("mahjong-levelgen-" + std::to_string(getpid()));
+  fs::remove_all(out);
+  ASSERT_EQ(std::system(("\"" + levelgen + "\" --out \"" + out.string() + "\" > /dev/null").c_str()), 0);
+  const fs::path shipped(MAHJONG_DEFAULT_DATA_DIR);
+  int compared = 0;
+  for (const char* folder : {"Map", "Config"}) {
+    for (const auto& entry : fs::directory_iterator(out / folder)) {
+      const fs::path ours = shipped / folder / entry.path().filename();
+      ASSERT_TRUE(fs::exists(ours)) << ours << " is not shipped";
+      std::ifstream a(entry.path(), std::ios::binary), b(ours, std::ios::binary);
+      const std::string made((std::istreambuf_iterator<char>(a)), {}), kept((std::istreambuf_iterator<char>(b)), {});
+      EXPECT_EQ(made, kept) << ours << " differs from what mahjong-levelgen writes";
+      ++compared;
+    }
+  }
+  // And no shipped map that the designer no longer makes (Config/ also holds other settings).
+  for (const auto& entry : fs::directory_iterator(shipped / "Map"))
+    EXPECT_TRUE(fs::exists(out / "Map" / entry.path().filename())) << entry.path() << " is not made by mahjong-levelgen";
+  EXPECT_GT(compared, 150);
+  fs::remove_all(out);
+}
 
 TEST(ValidateTest, UnknownOptionIsAUsageError) {
   const ValidatorRun run = Validate(MAHJONG_DEFAULT_DATA_DIR, "--frobnicate");

@@ -29,11 +29,11 @@ std::string DoubleToString(double v) {
   return std::string(buf, res.ptr);
 }
 
-void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
-  char letter = spec.empty() ? '\0' : spec[0];
+void FormatArg::AppendTo(std::string& out, std::string_view specifier) const {
+  char letter = specifier.empty() ? '\0' : specifier[0];
   size_t width = 0;
-  bool has_width = spec.size() > 1;
-  if (has_width) width = static_cast<size_t>(std::atoi(std::string(spec.substr(1)).c_str()));
+  bool has_width = specifier.size() > 1;
+  if (has_width) width = static_cast<size_t>(std::atoi(std::string(specifier.substr(1)).c_str()));
 
   switch (kind_) {
     case Kind::Bool:
@@ -94,10 +94,10 @@ std::string FormatList(std::string_view fmt, std::initializer_list<FormatArg> ar
         break;
       }
       std::string_view hole = fmt.substr(i + 1, close - i - 1);
-      std::string_view spec;
+      std::string_view specifier;
       size_t colon = hole.find(':');
       if (colon != std::string_view::npos) {
-        spec = hole.substr(colon + 1);
+        specifier = hole.substr(colon + 1);
         hole = hole.substr(0, colon);
       }
       size_t index = 0;
@@ -110,7 +110,7 @@ std::string FormatList(std::string_view fmt, std::initializer_list<FormatArg> ar
         index = index * 10 + static_cast<size_t>(d - '0');
       }
       if (numeric && index < args.size()) {
-        (args.begin() + index)->AppendTo(out, spec);
+        (args.begin() + index)->AppendTo(out, specifier);
       } else {
         // A hole without an argument stays as written, so a wrong format is visible, not fatal.
         out.append(fmt.substr(i, close - i + 1));

@@ -35,8 +35,8 @@ class FormatArg {
   FormatArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
   FormatArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
 
-  // Appends the value with an optional format spec ("D3", "F2", "X").
-  void AppendTo(std::string& out, std::string_view spec) const;
+  // Appends the value with an optional format specifier ("D3", "F2", "X").
+  void AppendTo(std::string& out, std::string_view specifier) const;
 
  private:
   Kind kind_ = Kind::Int;

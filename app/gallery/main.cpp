@@ -1,46 +1,6 @@
 // The engine gallery: the same options as the game (--frames, --screenshot, --profile, --headless,
 // --window ...).
-#include <cstdio>
-#include <memory>
-#include <string>
-
+#include "app/common/program_main.h"
 #include "app/gallery/gallery_scene.h"
-#include "engine/app_options.h"
-#include "engine/application.h"
-#include "engine/backend.h"
 
-int main(int argc, char** argv) {
-  const std::string program = "mahjong-gallery";
-  engine::ParseResult parsed = engine::ParseAppOptions(argc, argv, program);
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), engine::Usage(program).c_str());
-    return 2;
-  }
-  const engine::AppOptions& options = parsed.options;
-  if (options.help) {
-    std::fputs(engine::Usage(program).c_str(), stdout);
-    return 0;
-  }
-
-  std::unique_ptr<engine::Backend> backend;
-  if (options.headless) {
-    backend = engine::CreateHeadlessBackend(options);
-  } else {
-    std::string error;
-    backend = engine::CreateSdlBackend(options, &error);
-    if (!backend) {
-      std::fprintf(stderr, "%s: %s\nrun without a window: %s --headless --frames 600\n", program.c_str(),
-                   error.empty() ? "cannot open a window" : error.c_str(), program.c_str());
-      return 1;
-    }
-  }
-
-  engine::Application app(options, std::move(backend));
-  std::string error;
-  if (!app.Init(&error)) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
-    return 1;
-  }
-  BuildGalleryScene(app.GetScene());
-  return app.Run();
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv, "mahjong-gallery", BuildGalleryScene); }

@@ -148,7 +148,10 @@ void JsonMapper::MapValue(json_detail::Context& c, bool reading, json_detail::No
       size_t size = ArraySize(n);
       result.resize(size);
       for (size_t i = 0; i < size; ++i) {
-        c.path.push_back("[" + std::to_string(i) + "]");
+        std::string index = "[";
+        index += std::to_string(i);
+        index += ']';
+        c.path.push_back(std::move(index));
         MapValue(c, true, Element(n, i), result[i]);
         c.path.pop_back();
       }

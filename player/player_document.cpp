@@ -33,7 +33,10 @@ void ReadList(Context& c, Node& n, std::vector<bool>& list) {
   result.reserve(n.size());
   for (size_t i = 0; i < n.size(); ++i) {
     if (!n[i].is_boolean()) {
-      c.path.push_back("[" + std::to_string(i) + "]");
+      std::string index = "[";
+      index += std::to_string(i);
+      index += ']';
+      c.path.push_back(std::move(index));
       c.Fail("expected true or false");
       c.path.pop_back();
       return;

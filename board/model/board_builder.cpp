@@ -16,54 +16,53 @@ void BoardBuilder::Build(MahjongBaseDataList& tiles, int layers, int /*rows*/, i
   AnchorBounds b;
   for (int i = 0; i < n; ++i) {
     const MahjongBaseData& t = tiles[i];
-    places_[i] = {t.CurRC.row, t.CurRC.col, t.LayerIndex};
+    places_[i] = {t.CurRC.row, t.CurRC.col, t.LayerIndex, 0};
     b.Include(t.CurRC.col, t.CurRC.row);
   }
   const int r0 = b.yMin, c0 = b.xMin;
   const int h = b.yMax + 2 - r0, w = b.xMax + 2 - c0;
-  const size_t layerSize = static_cast<size_t>(h) * static_cast<size_t>(w);
-  cells_.assign(layerSize * static_cast<size_t>(layers), -1);
-  auto cell = [&](int layer, int row, int col) -> int32_t& {
-    return cells_[static_cast<size_t>(layer) * layerSize + static_cast<size_t>(row - r0) * w + (col - c0)];
-  };
+  const int layerSize = h * w;
+  cells_.assign(static_cast<size_t>(layerSize) * static_cast<size_t>(layers), -1);
+  int32_t* cell = cells_.data();
   for (int i = 0; i < n; ++i) {
-    const Place& p = places_[i];
-    cell(p.layer, p.row, p.col) = cell(p.layer, p.row, p.col + 1) = cell(p.layer, p.row + 1, p.col) =
-        cell(p.layer, p.row + 1, p.col + 1) = i;
+    Place& p = places_[i];
+    p.at = p.layer * layerSize + (p.row - r0) * w + (p.col - c0);
+    cell[p.at] = cell[p.at + 1] = cell[p.at + w] = cell[p.at + w + 1] = i;
   }
 
   // Each list keeps the tiles in the order the cells are visited, each tile once (a tile covering
   // two visited cells is found twice). Written without branches on what the cells hold.
   for (int32_t i = 0; i < n; ++i) {
-    const int r = places_[i].row, c = places_[i].col, L = places_[i].layer;
-    if (cell(L, r, c) != i) continue;  // overwritten by a later tile: not scanned
+    const Place& p = places_[i];
+    const int at = p.at, c = p.col;
+    if (cell[at] != i) continue;  // overwritten by a later tile: not scanned
     Links& k = links_[i];
     if (c - 1 >= c0) {
-      const int32_t a = cell(L, r, c - 1), b = cell(L, r + 1, c - 1);
+      const int32_t a = cell[at - 1], b2 = cell[at + w - 1];
       k.leftOf[0] = a;
       k.left = a >= 0;
-      k.leftOf[k.left] = b;
-      k.left += (b >= 0) & (b != a);
+      k.leftOf[k.left] = b2;
+      k.left += (b2 >= 0) & (b2 != a);
     }
     if (c + 2 < c0 + w && c + 2 < cols) {
-      const int32_t a = cell(L, r, c + 2), b = cell(L, r + 1, c + 2);
+      const int32_t a = cell[at + 2], b2 = cell[at + w + 2];
       k.rightOf[0] = a;
       k.right = a >= 0;
-      k.rightOf[k.right] = b;
-      k.right += (b >= 0) & (b != a);
+      k.rightOf[k.right] = b2;
+      k.right += (b2 >= 0) & (b2 != a);
     }
-    if (L + 1 < layers) {
-      const int32_t p = cell(L + 1, r, c), q = cell(L + 1, r, c + 1);
-      const int32_t s = cell(L + 1, r + 1, c), t = cell(L + 1, r + 1, c + 1);
+    if (p.layer + 1 < layers) {
+      const int above = at + layerSize;
+      const int32_t q0 = cell[above], q1 = cell[above + 1], q2 = cell[above + w], q3 = cell[above + w + 1];
       uint8_t u = 0;
-      k.upOf[u] = p;
-      u += p >= 0;
-      k.upOf[u] = q;
-      u += (q >= 0) & (q != p);
-      k.upOf[u] = s;
-      u += (s >= 0) & (s != p) & (s != q);
-      if (u < 4) k.upOf[u] = t;
-      u += (t >= 0) & (t != p) & (t != q) & (t != s);
+      k.upOf[u] = q0;
+      u += q0 >= 0;
+      k.upOf[u] = q1;
+      u += (q1 >= 0) & (q1 != q0);
+      k.upOf[u] = q2;
+      u += (q2 >= 0) & (q2 != q0) & (q2 != q1);
+      k.upOf[u] = q3;  // u is at most 3 here
+      u += (q3 >= 0) & (q3 != q0) & (q3 != q1) & (q3 != q2);
       k.up = u;
     }
     if (k.up == 0 && (k.left == 0 || k.right == 0)) free_.push_back(i);
@@ -87,10 +86,10 @@ void BoardBuilder::Build(MahjongBaseDataList& tiles, int layers, int /*rows*/, i
   for (int i = 0; i < n; ++i) {
     MahjongBaseData& t = tiles[i];
     const Links& k = links_[i];
-    for (uint8_t j = 0; j < k.left; ++j) t.NearLeft.push_back(base + k.leftOf[j]);
-    for (uint8_t j = 0; j < k.right; ++j) t.NearRight.push_back(base + k.rightOf[j]);
-    for (uint8_t j = 0; j < k.up; ++j) t.NearUp.push_back(base + k.upOf[j]);
-    for (int32_t d = downBegin_[i]; d < downBegin_[i + 1]; ++d) t.NearDown.push_back(base + down_[d]);
+    t.NearLeft.Assign(base, k.leftOf, k.left);
+    t.NearRight.Assign(base, k.rightOf, k.right);
+    t.NearUp.Assign(base, k.upOf, k.up);
+    t.NearDown.Assign(base, down_.data() + downBegin_[i], static_cast<uint32_t>(downBegin_[i + 1] - downBegin_[i]));
   }
   for (int32_t i : free_) freeList.push_back(base + i);
 }

@@ -36,6 +36,7 @@ class BoardBuilder {
  private:
   struct Place {
     int32_t row, col, layer;
+    int32_t at;  // index of the anchor cell in cells_
   };
   std::vector<Place> places_;  // the records' cells, read once
   std::vector<int32_t> cells_;  // [layer][row][col] of the kept window, -1 when empty

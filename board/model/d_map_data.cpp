@@ -28,8 +28,8 @@ std::optional<DMapData::CellRef> DMapData::FindCellOutsideGrid() const {
     const auto& cells = ListLayerData[k].ListRowCell;
     for (size_t i = 0; i < cells.size(); ++i) {
       const RowCol& rc = cells[i];
-      // Written so that no sum can overflow for hostile numbers.
-      bool inside = rc.row >= 0 && rc.col >= 0 && rc.row < MaxRow - 1 && rc.col < MaxCol - 1;
+      // In 64 bits so that no sum overflows for hostile numbers.
+      bool inside = rc.row >= 0 && rc.col >= 0 && int64_t{rc.row} + 1 < MaxRow && int64_t{rc.col} + 1 < MaxCol;
       if (!inside) return CellRef{static_cast<int>(k), static_cast<int>(i), rc};
     }
   }

@@ -6,46 +6,17 @@
 #include "engine/random.h"
 
 void DealPlay::Build(const MahjongBaseDataList& tiles, const BoardBuilder& board) {
+  board_ = &board;
   const auto& links = board.TileLinks();
-  const auto& downBegin = board.DownBegin();
-  const auto& down = board.Down();
   size_t n = tiles.size();
-  count0_.assign(3 * n + 1, 0);
+  count0_.resize(3 * n);
   ids0_.resize(n);
-  offerBegin_.assign(n + 1, 0);
-  offers_.clear();
-  offers_.reserve(8 * n);
-  const int32_t spare = static_cast<int32_t>(3 * n);
-  auto slot = [&](int32_t tile, Decrement what) { return 3 * tile + what; };
-  auto holds = [](const int32_t* list, uint8_t count, int32_t tile) {
-    for (uint8_t k = 0; k < count; ++k)
-      if (list[k] == tile) return true;
-    return false;
-  };
   for (size_t i = 0; i < n; ++i) {
-    const BoardBuilder::Links& e = links[i];
-    const int32_t self = static_cast<int32_t>(i);
-    count0_[3 * i + Up] = e.up;
-    count0_[3 * i + Left] = e.left;
-    count0_[3 * i + Right] = e.right;
+    count0_[3 * i + Up] = links[i].up;
+    count0_[3 * i + Left] = links[i].left;
+    count0_[3 * i + Right] = links[i].right;
     ids0_[i] = tiles[i].ID;
-    offerBegin_[i] = static_cast<uint32_t>(offers_.size());
-    // In the order of the record form: up, down, left, right. The tiles above are left out: a
-    // tile is removed only once nothing lies on it, so they are all gone and would be refused.
-    for (int32_t d = downBegin[i]; d < downBegin[i + 1]; ++d) {
-      const auto& below = links[down[d]];
-      offers_.push_back({down[d], holds(below.upOf, below.up, self) ? slot(down[d], Up) : spare});
-    }
-    for (uint8_t k = 0; k < e.left; ++k) {
-      const auto& left = links[e.leftOf[k]];
-      offers_.push_back({e.leftOf[k], holds(left.rightOf, left.right, self) ? slot(e.leftOf[k], Right) : spare});
-    }
-    for (uint8_t k = 0; k < e.right; ++k) {
-      const auto& right = links[e.rightOf[k]];
-      offers_.push_back({e.rightOf[k], holds(right.leftOf, right.left, self) ? slot(e.rightOf[k], Left) : spare});
-    }
   }
-  offerBegin_[n] = static_cast<uint32_t>(offers_.size());
   free0_ = board.Free();
 }
 
@@ -104,7 +75,7 @@ bool DealPlay::Step(int32_t id) {
     return false;
   }
   auto take = [&](int at) {
-    int32_t t = free_[at];
+    const int32_t t = free_[at];
     std::copy(free_.begin() + at + 1, free_.begin() + freeCount_, free_.begin() + at);
     --freeCount_;
     flags_[t] = Removed;
@@ -119,21 +90,44 @@ bool DealPlay::Step(int32_t id) {
   return true;
 }
 
+// Offers the tile to the free list: kept when it is free and neither removed nor listed yet.
+// Written without branches on the outcome, which is as random as the deal.
+inline void DealPlay::Offer(int32_t t, int& freeCount) {
+  const uint8_t* c = &count_[3 * t];
+  const int keep = (flags_[t] == 0) & (c[Up] == 0) & ((c[Left] == 0) | (c[Right] == 0));
+  free_[freeCount] = t;
+  freeCount += keep;
+  flags_[t] = static_cast<uint8_t>(flags_[t] | (keep * InFree));
+}
+
 void DealPlay::Eliminate(int32_t tile) {
-  // Without branches on the outcome: which neighbours become free is as random as the deal.
-  int32_t* freeList = free_.data();
-  uint8_t* count = count_.data();
-  uint8_t* flags = flags_.data();
+  // In the order of the record form: the tiles above, below, left and right. The tiles above are
+  // left out: a tile is removed only once nothing lies on it, so they are gone and would be
+  // refused.
+  const auto& links = board_->TileLinks();
+  const auto& downBegin = board_->DownBegin();
+  const auto& down = board_->Down();
+  const BoardBuilder::Links& e = links[tile];
+  auto holds = [tile](const int32_t* list, uint8_t count) {
+    for (uint8_t k = 0; k < count; ++k)
+      if (list[k] == tile) return true;
+    return false;
+  };
   int fc = freeCount_;
-  for (uint32_t o = offerBegin_[tile]; o < offerBegin_[tile + 1]; ++o) {
-    const Offer& offer = offers_[o];
-    const int32_t t = offer.tile;
-    --count[offer.slot];  // the spare slot wraps around harmlessly
-    const uint8_t* c = count + 3 * t;
-    const int keep = (flags[t] == 0) & (c[Up] == 0) & ((c[Left] == 0) | (c[Right] == 0));
-    freeList[fc] = t;
-    fc += keep;
-    flags[t] = static_cast<uint8_t>(flags[t] | (keep * InFree));
+  for (int32_t d = downBegin[tile]; d < downBegin[tile + 1]; ++d) {
+    const int32_t t = down[d];
+    --count_[3 * t + Up];  // the tiles below always list this one above them
+    Offer(t, fc);
+  }
+  for (uint8_t k = 0; k < e.left; ++k) {
+    const int32_t t = e.leftOf[k];
+    if (holds(links[t].rightOf, links[t].right)) --count_[3 * t + Right];
+    Offer(t, fc);
+  }
+  for (uint8_t k = 0; k < e.right; ++k) {
+    const int32_t t = e.rightOf[k];
+    if (holds(links[t].leftOf, links[t].left)) --count_[3 * t + Left];
+    Offer(t, fc);
   }
   freeCount_ = fc;
 }

@@ -17,7 +17,20 @@ bool BlockInside(const GridMap& grid, int layer, int row, int col) {
 }
 
 bool BlockInGrid(int layers, int rows, int cols, int layer, int row, int col) {
-  return layer >= 0 && layer < layers && row >= 0 && col >= 0 && row < rows - 1 && col < cols - 1;
+  return layer >= 0 && layer < layers && row >= 0 && col >= 0 && int64_t{row} + 1 < rows && int64_t{col} + 1 < cols;
+}
+
+// The builder keeps the cells around the tiles of every layer; a layout spread wider than any
+// board (a damaged or hostile map) is refused rather than allowed to take the memory.
+constexpr int64_t kMaxKeptCells = int64_t{1} << 24;
+
+template <class ForEachCell>
+bool SpreadTooWide(int layers, ForEachCell forEach) {
+  AnchorBounds b;
+  forEach([&](int row, int col) { b.Include(col, row); });
+  if (b.Empty()) return false;
+  int64_t cells = int64_t{layers} * (int64_t{b.yMax} - b.yMin + 2) * (int64_t{b.xMax} - b.xMin + 2);
+  return cells > kMaxKeptCells;
 }
 
 // The records of a map's layers: bottom layer first, each layer in file order.
@@ -170,6 +183,17 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
     }
   }
 
+  // Checked once: a repair widens the layout by two cells at a time, inside the grid.
+  bool tooWide = SpreadTooWide(layers, [&](auto include) {
+    for (const LayerData& layer : data)
+      for (const RowCol& rc : layer.ListRowCell) include(rc.row, rc.col);
+  });
+  if (tooWide) {
+    engine::Log::E("GenerateData: the tiles spread over more than {0} cells, the level cannot be dealt", kMaxKeptCells);
+    TileUsedList.clear();
+    return false;
+  }
+
   // The same build as InitGridMap and ScanNeighbours over the whole grid, over the tiles only.
   Workspace& work = Work();
   for (;;) {
@@ -218,6 +242,16 @@ bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, Mahjon
     if (BlockInGrid(layer, row, col, tile->TileLayerIndex(), rc.row, rc.col)) continue;
     engine::Log::E("NormalShuffle: the tile at layer {0}, row {1}, col {2} is outside the {3} x {4} grid",
                    tile->TileLayerIndex(), rc.row, rc.col, row, col);
+    TileUsedList.clear();
+    return false;
+  }
+
+  bool tooWide = SpreadTooWide(layer, [&](auto include) {
+    for (const PresentedTile* tile : ElementList) include(tile->TileCell().row, tile->TileCell().col);
+  });
+  if (tooWide) {
+    engine::Log::E("NormalShuffle: the tiles spread over more than {0} cells, the board cannot be reshuffled",
+                   kMaxKeptCells);
     TileUsedList.clear();
     return false;
   }

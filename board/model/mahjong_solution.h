@@ -38,10 +38,10 @@ struct AnchorBounds {
 class MahjongSolution {
  public:
   // Measured on the 144-tile five-layer pyramid: 1.07 attempts a deal on average and at most 5 in
-  // 100,000 deals (27, 36 and 42 face ids); a reshuffle of the full board is the same. An attempt
-  // dead-ends there 7 times in 100, so even a layout a hundred times harder than that rarely needs
-  // more than a few hundred. A layout without any clearing order fails every attempt: the bound
-  // is what such a level costs before it is refused, about 10 ms of 144-tile attempts.
+  // 100,000 deals (27, 36 and 42 face ids); a reshuffle of the full board is the same. The hardest
+  // of the shipped maps dead-ends 83 attempts in 100, so missing 2000 times running is out of
+  // reach (0.83^2000). A layout without any clearing order fails every attempt: the bound is what
+  // such a level costs before it is refused, about 10 ms of 144-tile attempts (5 us each).
   static constexpr int MaxAttempts = 2000;
 
   struct DealStats {

@@ -46,6 +46,19 @@ class NearList {
     heap_->push_back(p);
     ++size_;
   }
+  // Replaces the entries with base + index for each of the count indices (a template only so that
+  // the record type may be incomplete here).
+  template <class Record>
+  void Assign(Record* base, const int32_t* index, uint32_t count) {
+    if (count <= kInline) {
+      heap_.reset();
+      for (uint32_t i = 0; i < count; ++i) inline_[i] = base + index[i];
+      size_ = count;
+      return;
+    }
+    clear();
+    for (uint32_t i = 0; i < count; ++i) push_back(base + index[i]);
+  }
   // Removes the first entry equal to p; false when there is none.
   bool RemoveFirst(const MahjongBaseData* p) {
     MahjongBaseData** d = data();

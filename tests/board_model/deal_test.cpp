@@ -184,6 +184,14 @@ TEST_F(DealTest, RefusedDealsFailWithOneErrorLine) {
       {"repair leaves the grid", Layers({{{4, 0}}, {{4, 0}}}), Faces(2), "no tile can be moved"},
       {"block outside the grid", Layers({{{2, 2}, {2, 98}}}), Faces(2), "outside the 99 x 99 grid"},
   };
+  // A grid far larger than any board, with two tiles at its corners: refused, not allocated.
+  {
+    log.Clear();
+    std::vector<LayerData> data = Layers({{{0, 0}, {90000, 90000}}});
+    MahjongBaseDataList dealt;
+    EXPECT_FALSE(MahjongSolution::GenerateData(dealt, data, Faces(1), 100000, 100000, 1, true));
+    EXPECT_EQ(log.Count("tiles spread over more than", 'E'), 1);
+  }
   for (Case& c : cases) {
     log.Clear();
     std::vector<LayerData> before = c.data;

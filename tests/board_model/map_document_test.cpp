@@ -88,6 +88,7 @@ TEST_F(MapDocumentTest, RefusedDocumentsGiveNoMapAndOneErrorLine) {
       {"negative row", R"({"ListLayerData":[{"ListRowCell":[{"row":-1,"col":4}]}]})", "row -1, col 4"},
       {"block past the last column", R"({"MaxCol":10,"ListLayerData":[{"ListRowCell":[{"row":2,"col":9}]}]})",
        "row 2, col 9"},
+      {"largest row", R"({"ListLayerData":[{"ListRowCell":[{"row":2147483647,"col":2}]}]})", "row 2147483647, col 2"},
       {"block past the last row",
        R"({"MaxRow":10,"ListLayerData":[{"ListRowCell":[{"row":2,"col":2}]},{"ListRowCell":[{"row":9,"col":2}]}]})",
        "layer entry 1 cell 0 (row 9, col 2)"},

@@ -110,7 +110,7 @@ Candidate Fit(const Shape& shape, int tiles, int layers) {
 }
 
 std::string TwoDigits(int n) {
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", n);
   return buf;
 }

@@ -1,32 +1,19 @@
 // Runs the built game program the way a user or CI does.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tests/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
+using testrun::RunResult;
 
-RunResult RunMahjong(const std::string& args) {
-  RunResult r;
-  std::string cmd = std::string(MAHJONG_BIN_DIR) + "/mahjong " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+RunResult RunMahjong(const std::string& args) { return testrun::RunProgram("mahjong", args); }
 
 class MahjongBinaryTest : public ::testing::Test {
  protected:

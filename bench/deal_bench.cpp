@@ -85,25 +85,56 @@ void RunDeal(benchmark::State& state, Deal deal) {
   Report(state, Clock::now() - start, attempts, deadEnds);
 }
 
+// The pyramid moved by two rows and two columns: the same graph at other cells.
+std::vector<LayerData> Moved(std::vector<LayerData> data) {
+  for (LayerData& layer : data)
+    for (RowCol& rc : layer.ListRowCell) rc.Set(rc.row + 2, rc.col + 2);
+  return data;
+}
+
 void BM_Deal_Pyramid144(benchmark::State& state) { RunDeal(state, &MahjongSolution::GenerateData); }
+// Every deal on a layout other than the last one's, as when a new level starts: the graph is
+// built each time.
+void BM_Deal_Pyramid144_NewLayout(benchmark::State& state) {
+  Quiet();
+  engine::Random::Seed(1);
+  std::vector<LayerData> layouts[2] = {Pyramid144(), Moved(Pyramid144())};
+  std::vector<int32_t> faces = Faces(static_cast<int>(state.range(0)));
+  long attempts = 0, deadEnds = 0;
+  int next = 0;
+  auto start = Clock::now();
+  for (auto _ : state) {
+    MahjongBaseDataList dealt;
+    bool ok = MahjongSolution::GenerateData(dealt, layouts[next], faces, 99, 99, 1, true);
+    next ^= 1;
+    benchmark::DoNotOptimize(ok);
+    attempts += MahjongSolution::LastStats().attempts;
+    deadEnds += MahjongSolution::LastStats().deadEnds;
+  }
+  Report(state, Clock::now() - start, attempts, deadEnds);
+}
 void BM_Deal_Pyramid144_Literal(benchmark::State& state) { RunDeal(state, &WordForWordDeal::GenerateData); }
 BENCHMARK(BM_Deal_Pyramid144)->Arg(36)->Arg(42);
+BENCHMARK(BM_Deal_Pyramid144_NewLayout)->Arg(36)->Arg(42);
 BENCHMARK(BM_Deal_Pyramid144_Literal)->Arg(36)->Arg(42);
 
-// Median and slowest single deal of 10,000, timed one by one.
-void BM_Deal_Pyramid144_Spread(benchmark::State& state) {
+// Median and slowest single deal of 10,000, timed one by one; with newLayout, every deal on a
+// layout other than the last one's.
+void RunSpread(benchmark::State& state, bool newLayout) {
   Quiet();
   engine::Random::Seed(2);
-  std::vector<LayerData> data = Pyramid144();
+  std::vector<LayerData> layouts[2] = {Pyramid144(), Moved(Pyramid144())};
   std::vector<int32_t> faces = Faces(static_cast<int>(state.range(0)));
   std::vector<double> us(10000);
   int mostAttempts = 0;
+  int next = 0;
   for (auto _ : state) {
     for (double& t : us) {
       MahjongBaseDataList dealt;
       auto start = Clock::now();
-      bool ok = MahjongSolution::GenerateData(dealt, data, faces, 99, 99, 1, true);
+      bool ok = MahjongSolution::GenerateData(dealt, layouts[next], faces, 99, 99, 1, true);
       auto end = Clock::now();
+      if (newLayout) next ^= 1;
       benchmark::DoNotOptimize(ok);
       t = std::chrono::duration<double, std::micro>(end - start).count();
       mostAttempts = std::max(mostAttempts, MahjongSolution::LastStats().attempts);
@@ -115,7 +146,10 @@ void BM_Deal_Pyramid144_Spread(benchmark::State& state) {
   state.counters["slowest_us"] = us.back();
   state.counters["most_attempts"] = mostAttempts;
 }
+void BM_Deal_Pyramid144_Spread(benchmark::State& state) { RunSpread(state, false); }
+void BM_Deal_Pyramid144_NewLayoutSpread(benchmark::State& state) { RunSpread(state, true); }
 BENCHMARK(BM_Deal_Pyramid144_Spread)->Arg(36)->Arg(42)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Deal_Pyramid144_NewLayoutSpread)->Arg(36)->Arg(42)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The shipped map with the most tiles, from the data folder of the checkout.
 std::shared_ptr<DMapData> LargestShippedMap(std::string& name) {

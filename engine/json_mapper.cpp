@@ -112,6 +112,9 @@ void Value(Context& c, bool reading, Node& n, std::string& v) {
     n = v;
   } else if (n.is_string()) {
     v = n.get<std::string>();
+  } else if (n.is_null()) {
+    // Other writers put null for a text that has no value.
+    v.clear();
   } else {
     c.Fail("expected a string");
   }

@@ -9,7 +9,8 @@
 // Keys are written in the order Map names them. Reading: a missing key keeps the field's default, an
 // unknown key is ignored, a value of the wrong type keeps the default and makes the result an error
 // naming the field's path ("Layers[2].Row: expected an integer"); the rest of the record still reads.
-// A NaN or infinite float is written as null, and a null read into a number keeps the default.
+// A NaN or infinite float is written as null, and a null read into a number keeps the default; a
+// null read into a string gives the empty string.
 // Supported fields: bool, integers, float, double, std::string, enums (as their number), records
 // with Map, std::vector and std::map<std::string, T> of those, std::unique_ptr / std::shared_ptr of
 // those (null as JSON null).

@@ -21,7 +21,7 @@
 #include <typeindex>
 #include <utility>
 
-class Hashtable;
+#include "flow/hashtable.h"
 
 namespace engine {
 class Component;
@@ -36,6 +36,20 @@ struct BasicNotification {
   BasicNotification(engine::Component* sender_, std::string name_) : sender(sender_), name(std::move(name_)) {}
   BasicNotification(engine::Component* sender_, std::string name_, std::shared_ptr<Hashtable> data_)
       : sender(sender_), name(std::move(name_)), data(std::move(data_)) {}
+
+  // Payload reads that also cover a message posted without a table: Get throws HashtableError
+  // (naming the message and the key) where data->Get would follow a null pointer; TryGet gives
+  // nullptr.
+  template <class T>
+  const T& Get(std::string_view key) const {
+    if (!data)
+      throw HashtableError("Message \"" + name + "\" has no data: key \"" + std::string(key) + "\" is missing");
+    return data->template Get<T>(key);
+  }
+  template <class T>
+  const T* TryGet(std::string_view key) const {
+    return data ? data->template TryGet<T>(key) : nullptr;
+  }
 };
 
 template <class Record>

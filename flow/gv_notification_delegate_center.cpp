@@ -1,13 +1,22 @@
 #include "flow/gv_notification_delegate_center.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Vornik {
 
 std::unordered_map<std::string, std::shared_ptr<GVNotificationDelegateCenter::ListenerList>>&
 GVNotificationDelegateCenter::eventListerners() {
-  static std::unordered_map<std::string, std::shared_ptr<ListenerList>> listeners;
-  return listeners;
+  // Made on first use and never destroyed: the centre outlives every scene, also one whose
+  // components remove their listeners while static objects are destroyed at exit.
+  using Registry = std::unordered_map<std::string, std::shared_ptr<ListenerList>>;
+  struct Kept {
+    alignas(Registry) unsigned char storage[sizeof(Registry)];
+    Registry* registry;
+    Kept() : registry(std::construct_at(reinterpret_cast<Registry*>(storage))) {}
+  };
+  static Kept kept;
+  return *kept.registry;
 }
 
 void GVNotificationDelegateCenter::addEventListener(const std::string& name, const GVOnNotificationDelegate& listener) {

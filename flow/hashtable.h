@@ -25,10 +25,13 @@ class HashtableError : public std::runtime_error {
 class Hashtable {
  public:
   // Stores a copy of the value under the key, replacing what was there. String literals are kept
-  // as std::string so that readers ask for one type of text.
+  // as std::string so that readers ask for one type of text; a null C string is an empty text.
   template <class T>
   void Set(const std::string& key, T value) {
-    if constexpr (std::is_convertible_v<T, std::string_view> && !std::is_same_v<T, std::string>)
+    if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, const char*>)
+      values_[key] = value ? std::string(value) : std::string();
+    else if constexpr (std::is_convertible_v<T, std::string_view> && !std::is_same_v<T, std::string> &&
+                       !std::is_null_pointer_v<T>)
       values_[key] = std::string(std::string_view(value));
     else
       values_[key] = std::move(value);

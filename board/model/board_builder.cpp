@@ -2,41 +2,45 @@
 
 #include <algorithm>
 
-void BoardBuilder::Build(MahjongBaseDataList& tiles, int layers, int /*rows*/, int cols, FreeTileList& freeList) {
-  freeList.clear();
+void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
+  if (built_ && layers == layers_ && cols == cols_ && cells == cells_) return;
+  built_ = true;
+  ++generation_;
+  layers_ = layers;
+  cols_ = cols;
+  cells_ = cells;
+
+  const int n = static_cast<int>(cells.size());
   free_.clear();
-  const int n = static_cast<int>(tiles.size());
-  links_.assign(static_cast<size_t>(n), Links{});
+  links_.resize(static_cast<size_t>(n));  // every entry is set below
   downBegin_.assign(static_cast<size_t>(n) + 1, 0);
   down_.clear();
   if (n == 0) return;
 
-  // The records are large; every pass but the last works on their cells alone.
-  places_.resize(static_cast<size_t>(n));
   AnchorBounds b;
-  for (int i = 0; i < n; ++i) {
-    const MahjongBaseData& t = tiles[i];
-    places_[i] = {t.CurRC.row, t.CurRC.col, t.LayerIndex, 0};
-    b.Include(t.CurRC.col, t.CurRC.row);
-  }
+  for (const Cell& p : cells) b.Include(p.col, p.row);
   const int r0 = b.yMin, c0 = b.xMin;
   const int h = b.yMax + 2 - r0, w = b.xMax + 2 - c0;
   const int layerSize = h * w;
-  cells_.assign(static_cast<size_t>(layerSize) * static_cast<size_t>(layers), -1);
-  int32_t* cell = cells_.data();
+  grid_.assign(static_cast<size_t>(layerSize) * static_cast<size_t>(layers), -1);
+  anchor_.resize(static_cast<size_t>(n));
+  int32_t* cell = grid_.data();
   for (int i = 0; i < n; ++i) {
-    Place& p = places_[i];
-    p.at = p.layer * layerSize + (p.row - r0) * w + (p.col - c0);
-    cell[p.at] = cell[p.at + 1] = cell[p.at + w] = cell[p.at + w + 1] = i;
+    const Cell& p = cells[i];
+    const int at = p.layer * layerSize + (p.row - r0) * w + (p.col - c0);
+    anchor_[i] = at;
+    cell[at] = cell[at + 1] = cell[at + w] = cell[at + w + 1] = i;
   }
 
   // Each list keeps the tiles in the order the cells are visited, each tile once (a tile covering
   // two visited cells is found twice). Written without branches on what the cells hold.
+  scanKey_.clear();
   for (int32_t i = 0; i < n; ++i) {
-    const Place& p = places_[i];
-    const int at = p.at, c = p.col;
-    if (cell[at] != i) continue;  // overwritten by a later tile: not scanned
+    const Cell& p = cells[i];
+    const int at = anchor_[i], c = p.col;
     Links& k = links_[i];
+    k.left = k.right = k.up = 0;
+    if (cell[at] != i) continue;  // overwritten by a later tile: not scanned
     if (c - 1 >= c0) {
       const int32_t a = cell[at - 1], b2 = cell[at + w - 1];
       k.leftOf[0] = a;
@@ -64,32 +68,25 @@ void BoardBuilder::Build(MahjongBaseDataList& tiles, int layers, int /*rows*/, i
       k.upOf[u] = q3;  // u is at most 3 here
       u += (q3 >= 0) & (q3 != q0) & (q3 != q1) & (q3 != q2);
       k.up = u;
+      // Counted here for NearDown, the inverse of NearUp.
+      for (uint8_t j = 0; j < u; ++j) ++downBegin_[k.upOf[j] + 1];
     }
-    if (k.up == 0 && (k.left == 0 || k.right == 0)) free_.push_back(i);
+    // The scan meets anchors layer by layer from the top, then by row and column: the position
+    // of the anchor in a window whose layers are turned over.
+    if (k.up == 0 && (k.left == 0 || k.right == 0)) scanKey_.push_back((layers - 1 - 2 * p.layer) * layerSize + at);
   }
-  std::sort(free_.begin(), free_.end(), [&](int32_t a, int32_t c) {
-    const Place &x = places_[a], &y = places_[c];
-    if (x.layer != y.layer) return x.layer > y.layer;
-    return x.row < y.row || (x.row == y.row && x.col < y.col);
-  });
+  // Scanned anchors are distinct cells, so the keys are distinct and give back their tiles.
+  std::sort(scanKey_.begin(), scanKey_.end());
+  free_.reserve(scanKey_.size());
+  for (int32_t key : scanKey_) {
+    const int layer = layers - 1 - key / layerSize;
+    free_.push_back(cell[layer * layerSize + key % layerSize]);
+  }
 
   // NearDown is the inverse of NearUp, each list in tile-list order.
-  for (int i = 0; i < n; ++i)
-    for (uint8_t u = 0; u < links_[i].up; ++u) ++downBegin_[links_[i].upOf[u] + 1];
   for (int i = 0; i < n; ++i) downBegin_[i + 1] += downBegin_[i];
   down_.resize(static_cast<size_t>(downBegin_[n]));
   downFill_.assign(downBegin_.begin(), downBegin_.end() - 1);
   for (int i = 0; i < n; ++i)
     for (uint8_t u = 0; u < links_[i].up; ++u) down_[downFill_[links_[i].upOf[u]]++] = i;
-
-  MahjongBaseData* base = &tiles[0];
-  for (int i = 0; i < n; ++i) {
-    MahjongBaseData& t = tiles[i];
-    const Links& k = links_[i];
-    t.NearLeft.Assign(base, k.leftOf, k.left);
-    t.NearRight.Assign(base, k.rightOf, k.right);
-    t.NearUp.Assign(base, k.upOf, k.up);
-    t.NearDown.Assign(base, down_.data() + downBegin_[i], static_cast<uint32_t>(downBegin_[i + 1] - downBegin_[i]));
-  }
-  for (int32_t i : free_) freeList.push_back(base + i);
 }

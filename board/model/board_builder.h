@@ -1,12 +1,14 @@
 #pragma once
-// Internal to the deal: builds the neighbour lists and the free list of a tile list in one pass
-// over the tiles instead of over the grid.
+// Internal to the deal: builds the neighbour graph and the free list of a layout in one pass over
+// the tiles instead of over the grid, by index.
 //
 // The result is the one InitGridMap and ScanNeighbours give on the whole grid: later tiles
 // overwrite earlier ones' cells, only tiles whose anchor cell is still theirs are scanned, every
 // list is in the order a scan of the cells finds its tiles, and the free list is in scan order
-// (layers from the top, rows and columns ascending). It keeps cells only around the tiles, as
-// indices, and keeps the links as indices too for the backwards play.
+// (layers from the top, rows and columns ascending). It keeps cells only around the tiles.
+//
+// The graph depends on the tiles' cells and the grid's layer and column counts only, so the
+// builder keeps the last one: building the same layout again costs a comparison of the cells.
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +16,11 @@
 
 class BoardBuilder {
  public:
+  // The cell of one tile of the list.
+  struct Cell {
+    int32_t layer, row, col;
+    bool operator==(const Cell&) const = default;
+  };
   // Links of one tile by index. The scan finds at most two tiles in the two cells beside a tile
   // and four in the four cells above it.
   struct Links {
@@ -23,23 +30,40 @@ class BoardBuilder {
     int32_t upOf[4];
   };
 
-  // The records hold their layer and cell and no links yet; every block lies inside
-  // layers x rows x cols. Sets the records' lists and fills freeList.
-  void Build(MahjongBaseDataList& tiles, int layers, int rows, int cols, FreeTileList& freeList);
+  // The graph of the tiles at these cells, in list order; every block lies inside the grid of
+  // `layers` layers and `cols` columns. Nothing is done when the cells and counts are those of
+  // the graph already built.
+  void Build(const std::vector<Cell>& cells, int layers, int cols);
+  // Changes whenever Build makes a new graph.
+  uint64_t Generation() const { return generation_; }
+
+  // Sets the four neighbour lists of record i, tile i of a list that starts at base.
+  void WriteLinks(MahjongBaseData& record, MahjongBaseData* base, size_t i) const {
+    const Links& k = links_[i];
+    record.NearLeft.Assign(base, k.leftOf, k.left);
+    record.NearRight.Assign(base, k.rightOf, k.right);
+    record.NearUp.Assign(base, k.upOf, k.up);
+    record.NearDown.Assign(base, down_.data() + downBegin_[i],
+                           static_cast<uint32_t>(downBegin_[i + 1] - downBegin_[i]));
+  }
 
   const std::vector<Links>& TileLinks() const { return links_; }
   // NearDown of tile i: down_[downBegin_[i] .. downBegin_[i + 1]).
   const std::vector<int32_t>& DownBegin() const { return downBegin_; }
   const std::vector<int32_t>& Down() const { return down_; }
+  // Free tiles in scan order.
   const std::vector<int32_t>& Free() const { return free_; }
 
  private:
-  struct Place {
-    int32_t row, col, layer;
-    int32_t at;  // index of the anchor cell in cells_
-  };
-  std::vector<Place> places_;  // the records' cells, read once
-  std::vector<int32_t> cells_;  // [layer][row][col] of the kept window, -1 when empty
+  // The layout the graph was built from.
+  bool built_ = false;
+  uint64_t generation_ = 0;
+  int layers_ = 0, cols_ = 0;
+  std::vector<Cell> cells_;
+
+  std::vector<int32_t> anchor_;  // index of tile i's anchor cell in grid_
+  std::vector<int32_t> grid_;  // [layer][row][col] of the kept window, -1 when empty
+  std::vector<int32_t> scanKey_;  // free tiles' scan positions, for sorting
   std::vector<int32_t> downFill_;
   std::vector<Links> links_;
   std::vector<int32_t> downBegin_;

@@ -1,6 +1,8 @@
 #pragma once
 // The occupancy grid of a board: one link per cell, [layer][row][column], null for an empty cell.
-// Cells outside the grid read as empty and cannot be written.
+// Cells outside the grid read as empty and cannot be written. A grid of more than MaxCells cells
+// (only a damaged or hostile map asks for one) is not made: the grid stays empty, so every tile
+// lies outside it.
 #include <cstddef>
 #include <vector>
 
@@ -8,11 +10,13 @@ struct MahjongBaseData;
 
 class GridMap {
  public:
+  static constexpr size_t MaxCells = size_t{1} << 24;
+
   GridMap() = default;
   GridMap(int layers, int rows, int cols) { Reset(layers, rows, cols); }
 
-  // The size of the grid, every cell empty.
-  void Reset(int layers, int rows, int cols);
+  // The size of the grid, every cell empty. False, and a grid of no cells, for more than MaxCells.
+  bool Reset(int layers, int rows, int cols);
   // Empties every cell.
   void Clear();
 

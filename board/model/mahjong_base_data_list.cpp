@@ -26,7 +26,13 @@ void MahjongBaseDataList::reserve(size_t n) {
 }
 
 MahjongBaseData& MahjongBaseDataList::Add(const MahjongBaseData& record) {
-  if (items_.size() == items_.capacity()) reserve(items_.empty() ? 16 : items_.size() * 2);
+  if (items_.size() == items_.capacity()) {
+    // The record may be one of the list's own, which growing moves (and relinks).
+    int own = IndexOf(&record);
+    reserve(items_.empty() ? 16 : items_.size() * 2);
+    items_.push_back(own >= 0 ? items_[static_cast<size_t>(own)] : record);
+    return items_.back();
+  }
   items_.push_back(record);
   return items_.back();
 }

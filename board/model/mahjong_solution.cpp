@@ -33,28 +33,56 @@ bool SpreadTooWide(int layers, ForEachCell forEach) {
   return cells > kMaxKeptCells;
 }
 
-// The records of a map's layers: bottom layer first, each layer in file order.
-void RecordsOf(const std::vector<LayerData>& data, bool isLock, MahjongBaseDataList& tiles) {
+// The records of a map's layers (bottom layer first, each layer in file order) with the links
+// of the graph and, after a successful play, its faces. Written in one pass: the list is large.
+void RecordsOf(const std::vector<LayerData>& data, bool isLock, size_t total, const BoardBuilder& board,
+               const DealPlay* play, MahjongBaseDataList& tiles) {
   tiles.clear();
+  tiles.reserve(total);  // the links point into it
+  MahjongBaseData* base = nullptr;
+  size_t i = 0;
   int n = static_cast<int>(data.size());
-  size_t total = 0;
-  for (const LayerData& layer : data) total += layer.ListRowCell.size();
-  tiles.reserve(total);
   for (int L = 0; L < n; ++L) {
     for (const RowCol& rc : data[n - 1 - L].ListRowCell) {
       MahjongBaseData& record = tiles.Emplace();
+      if (i == 0) base = &record;
       record.LayerIndex = L;
       record.IsNeedLock = isLock;
       record.CurRC.Set(rc.row, rc.col);
       record.OrderInLayer = rc.Order;
+      if (play) record.ID = play->FaceOf(i, 0);
+      board.WriteLinks(record, base, i);
+      ++i;
     }
   }
 }
 
-// Reused between calls: a deal then allocates only its result list.
+// The records of the presented tiles, the last tile first, in the same way. A tile the play did
+// not reach keeps its face.
+void RecordsOf(const PresentedTileList& elements, const BoardBuilder& board, const DealPlay* play,
+               MahjongBaseDataList& tiles) {
+  tiles.clear();
+  tiles.reserve(elements.size());
+  MahjongBaseData* base = nullptr;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const PresentedTile& tile = *elements[elements.size() - 1 - i];
+    MahjongBaseData& record = tiles.Emplace();
+    if (i == 0) base = &record;
+    const RowCol& cell = tile.TileCell();
+    record.CurRC.Set(cell.row, cell.col);
+    record.ID = play ? play->FaceOf(i, tile.TileID()) : tile.TileID();
+    record.LayerIndex = tile.TileLayerIndex();
+    record.OrderInLayer = tile.TileOrderInLayer();
+    record.IsNeedLock = tile.TileIsNeedLock();
+    board.WriteLinks(record, base, i);
+  }
+}
+
+// Reused between calls: the graph of the last layout is kept, and a deal of the same layout
+// allocates only its result list.
 struct Workspace {
+  std::vector<BoardBuilder::Cell> cells;
   BoardBuilder builder;
-  FreeTileList freeList;
   DealPlay play;
 };
 Workspace& Work() {
@@ -173,20 +201,25 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
   // At least one pair a face: with none, no face could ever be chosen.
   if (total > 0) repeatCount = std::max({repeatCount, 1, static_cast<int>(total / elementIdList.size())});
 
-  for (int L = 0; L < layers; ++L) {
-    for (const RowCol& rc : data[layers - 1 - L].ListRowCell) {
-      if (BlockInGrid(layers, row, col, L, rc.row, rc.col)) continue;
-      engine::Log::E("GenerateData: the tile at layer {0}, row {1}, col {2} is outside the {3} x {4} grid", L, rc.row,
-                     rc.col, row, col);
-      TileUsedList.clear();
-      return false;
-    }
+  // The tiles' cells in the order of the records: bottom layer first, each layer in file order.
+  Workspace& work = Work();
+  auto cellsOfMap = [&] {
+    work.cells.clear();
+    work.cells.reserve(total);
+    for (int L = 0; L < layers; ++L)
+      for (const RowCol& rc : data[layers - 1 - L].ListRowCell) work.cells.push_back({L, rc.row, rc.col});
+  };
+  cellsOfMap();
+  for (const BoardBuilder::Cell& p : work.cells) {
+    if (BlockInGrid(layers, row, col, p.layer, p.row, p.col)) continue;
+    engine::Log::E("GenerateData: the tile at layer {0}, row {1}, col {2} is outside the {3} x {4} grid", p.layer,
+                   p.row, p.col, row, col);
+    TileUsedList.clear();
+    return false;
   }
-
   // Checked once: a repair widens the layout by two cells at a time, inside the grid.
   bool tooWide = SpreadTooWide(layers, [&](auto include) {
-    for (const LayerData& layer : data)
-      for (const RowCol& rc : layer.ListRowCell) include(rc.row, rc.col);
+    for (const BoardBuilder::Cell& p : work.cells) include(p.row, p.col);
   });
   if (tooWide) {
     engine::Log::E("GenerateData: the tiles spread over more than {0} cells, the level cannot be dealt", kMaxKeptCells);
@@ -194,29 +227,30 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
     return false;
   }
 
-  // The same build as InitGridMap and ScanNeighbours over the whole grid, over the tiles only.
-  Workspace& work = Work();
+  // The same graph as InitGridMap and ScanNeighbours over the whole grid, built over the tiles
+  // only, and only when the layout differs from the last one dealt.
   for (;;) {
-    RecordsOf(data, isLock, TileUsedList);
-    work.builder.Build(TileUsedList, layers, row, col, work.freeList);
-    if (work.freeList.size() != 1) break;
+    work.builder.Build(work.cells, layers, col);
+    if (work.builder.Free().size() != 1) break;
+    RecordsOf(data, isLock, total, work.builder, nullptr, TileUsedList);
     if (!ReplaceElement(TileUsedList, data)) {
-      const MahjongBaseData* only = work.freeList.front();
+      const MahjongBaseData& only = TileUsedList[static_cast<size_t>(work.builder.Free().front())];
       engine::Log::E("GenerateData: only the tile at layer {0}, row {1}, col {2} is free and no tile can be moved "
                      "inside the grid, the level cannot be dealt",
-                     only->LayerIndex, only->CurRC.row, only->CurRC.col);
+                     only.LayerIndex, only.CurRC.row, only.CurRC.col);
       TileUsedList.clear();
       return false;
     }
     ++stats.repairs;
+    cellsOfMap();
   }
 
-  // The scanned records are the result; the attempts run on a compact copy of their graph.
-  work.play.Build(TileUsedList, work.builder);
+  // The attempts run on a compact copy of the graph; the records are written once, at the end.
+  work.play.Build(work.builder);
   for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
     ++stats.attempts;
     if (work.play.PlayNewDeal(elementIdList, repeatCount)) {
-      work.play.WriteIds(TileUsedList);
+      RecordsOf(data, isLock, total, work.builder, &work.play, TileUsedList);
       stats.ok = true;
       return true;
     }
@@ -256,37 +290,34 @@ bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, Mahjon
     return false;
   }
 
+  // Record i belongs to the presented tile size - 1 - i.
   Workspace& work = Work();
   for (;;) {
-    TileUsedList.clear();
-    TileUsedList.reserve(ElementList.size());
+    work.cells.clear();
+    work.cells.reserve(ElementList.size());
     for (size_t i = ElementList.size(); i-- > 0;) {
       const PresentedTile& tile = *ElementList[i];
-      MahjongBaseData& record = TileUsedList.Emplace();
-      record.CurRC.Set(tile.TileCell().row, tile.TileCell().col);
-      record.ID = tile.TileID();
-      record.LayerIndex = tile.TileLayerIndex();
-      record.OrderInLayer = tile.TileOrderInLayer();
-      record.IsNeedLock = tile.TileIsNeedLock();
+      work.cells.push_back({tile.TileLayerIndex(), tile.TileCell().row, tile.TileCell().col});
     }
-    work.builder.Build(TileUsedList, layer, row, col, work.freeList);
-    if (work.freeList.size() != 1) break;
+    work.builder.Build(work.cells, layer, col);
+    if (work.builder.Free().size() != 1) break;
+    RecordsOf(ElementList, work.builder, nullptr, TileUsedList);
     if (!ReplaceElement(ElementList, TileUsedList, row, col)) {
-      const MahjongBaseData* only = work.freeList.front();
+      const MahjongBaseData& only = TileUsedList[static_cast<size_t>(work.builder.Free().front())];
       engine::Log::E("NormalShuffle: only the tile at layer {0}, row {1}, col {2} is free and no tile can be moved "
                      "inside the grid, the board cannot be reshuffled",
-                     only->LayerIndex, only->CurRC.row, only->CurRC.col);
+                     only.LayerIndex, only.CurRC.row, only.CurRC.col);
       TileUsedList.clear();
       return false;
     }
     ++stats.repairs;
   }
 
-  work.play.Build(TileUsedList, work.builder);
+  work.play.Build(work.builder);
   for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
     ++stats.attempts;
     if (work.play.PlayReshuffle(elementIdList)) {
-      work.play.WriteIds(TileUsedList);
+      RecordsOf(ElementList, work.builder, &work.play, TileUsedList);
       stats.ok = true;
       return true;
     }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct MahjongBaseData;
@@ -24,8 +25,17 @@ class NearList {
     }
     return *this;
   }
-  NearList(NearList&&) noexcept = default;
-  NearList& operator=(NearList&&) noexcept = default;
+  // The source is left empty: its count must not outlive the heap entries it gave away.
+  NearList(NearList&& other) noexcept { *this = std::move(other); }
+  NearList& operator=(NearList&& other) noexcept {
+    if (this == &other) return *this;
+    size_ = other.size_;
+    heap_ = std::move(other.heap_);
+    if (!heap_)
+      for (uint32_t i = 0; i < size_; ++i) inline_[i] = other.inline_[i];
+    other.size_ = 0;
+    return *this;
+  }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

@@ -11,10 +11,19 @@ bool WordForWordDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
   MahjongSolution::DealStats& stats = MahjongSolution::Stats();
   stats = {};
   int layers = static_cast<int>(data.size());
-  GridMap gridMap(layers, row, col);
+  GridMap gridMap;
+  if (!gridMap.Reset(layers, row, col)) {
+    engine::Log::E("GenerateData: a grid of {0} layers, {1} x {2} cells is too large, the level cannot be dealt",
+                   layers, row, col);
+    TileUsedList.clear();
+    return false;
+  }
   MahjongBaseDataList working;
   FreeTileList freeTileList;
-  if (!MahjongSolution::InitGridMap(data, gridMap, working, layers, row, col, isLock)) return false;
+  if (!MahjongSolution::InitGridMap(data, gridMap, working, layers, row, col, isLock)) {
+    TileUsedList.clear();
+    return false;
+  }
   if (working.size() % 2 != 0) {
     engine::Log::W("麻将子数量不是偶数");
     return false;
@@ -28,7 +37,10 @@ bool WordForWordDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
     repeatCount = std::max({repeatCount, 1, static_cast<int>(working.size() / elementIdList.size())});
 
   for (;;) {
-    if (!MahjongSolution::InitGridMap(data, gridMap, working, layers, row, col, isLock)) return false;
+    if (!MahjongSolution::InitGridMap(data, gridMap, working, layers, row, col, isLock)) {
+      TileUsedList.clear();
+      return false;
+    }
     MahjongSolution::ScanNeighbours(gridMap, working, freeTileList, layers, row, col);
     if (freeTileList.size() == 1) {
       if (!MahjongSolution::ReplaceElement(working, data)) {
@@ -69,13 +81,23 @@ bool WordForWordDeal::NormalShuffle(const PresentedTileList& ElementList, Mahjon
                                     int layer, int row, int col) {
   MahjongSolution::DealStats& stats = MahjongSolution::Stats();
   stats = {};
-  GridMap gridMap(layer, row, col);
+  GridMap gridMap;
+  if (!gridMap.Reset(layer, row, col)) {
+    engine::Log::E("NormalShuffle: a grid of {0} layers, {1} x {2} cells is too large, the board cannot be "
+                   "reshuffled",
+                   layer, row, col);
+    TileUsedList.clear();
+    return false;
+  }
   MahjongBaseDataList working;
   FreeTileList freeTileList;
   std::vector<int32_t> elementIdList;
   MahjongSolution::GetMahjongIDList(ElementList, elementIdList);
   for (;;) {
-    if (!MahjongSolution::InitGridMap(ElementList, gridMap, working)) return false;
+    if (!MahjongSolution::InitGridMap(ElementList, gridMap, working)) {
+      TileUsedList.clear();
+      return false;
+    }
     MahjongSolution::ScanNeighbours(gridMap, working, freeTileList, layer, row, col);
     if (freeTileList.size() == 1) {
       if (!MahjongSolution::ReplaceElement(ElementList, working, row, col)) {

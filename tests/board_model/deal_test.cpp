@@ -124,6 +124,55 @@ TEST_F(DealTest, FastDealMatchesTheStepByStepDeal) {
   }
 }
 
+TEST_F(DealTest, EachDealFollowsItsOwnLayout) {
+  // The graph of the last layout is kept between deals: whatever came before, every deal must be
+  // the one the step-by-step form makes of the layout it is given.
+  std::vector<LayerData> moved = Pyramid();  // one tile to the far left: another graph, same count
+  moved.back().ListRowCell.back().col = 0;
+  std::vector<LayerData> shifted = Pyramid();  // the same graph at other cells
+  for (LayerData& layer : shifted)
+    for (RowCol& rc : layer.ListRowCell) rc.Set(rc.row + 2, rc.col + 2);
+  std::vector<LayerData> pool[] = {
+      Pyramid(), moved, shifted,
+      Layers({{{4, 6}}, {{4, 6}}}),  // repaired on its first deal, in place
+      Layers({{{4, 0}}, {{4, 0}}}),  // refused: the repair would leave the grid
+      Row(8),
+  };
+  struct Step {
+    int layout;
+    bool editInPlace;  // moves a cell of the pyramid in the caller's own list first
+  };
+  const Step steps[] = {{0, false}, {0, false}, {1, false}, {0, false}, {2, false}, {0, true}, {0, false},
+                        {3, false}, {3, false}, {4, false}, {4, false}, {1, false}, {5, false}, {1, false}};
+  uint64_t seed = 11;
+  for (const Step& step : steps) {
+    std::vector<LayerData>& fastData = pool[step.layout];
+    if (step.editInPlace) std::swap(fastData.back().ListRowCell.front(), fastData.back().ListRowCell.back());
+    std::vector<LayerData> slowData = fastData;
+    MahjongBaseDataList fast, slow;
+    engine::Random::Seed(++seed);
+    bool fastOk = MahjongSolution::GenerateData(fast, fastData, Faces(9), 99, 99, 1, true);
+    auto fastStats = MahjongSolution::LastStats();
+    engine::Random::Seed(seed);
+    bool slowOk = WordForWordDeal::GenerateData(slow, slowData, Faces(9), 99, 99, 1, true);
+    auto slowStats = MahjongSolution::LastStats();
+    ASSERT_EQ(fastOk, slowOk) << "layout " << step.layout << " seed " << seed;
+    ASSERT_TRUE(board_test::SameGraph(fast, slow)) << "layout " << step.layout << " seed " << seed;
+    EXPECT_EQ(fastStats.attempts, slowStats.attempts) << step.layout;
+    EXPECT_EQ(fastStats.repairs, slowStats.repairs) << step.layout;
+    for (size_t i = 0; i < fast.size(); ++i) {
+      EXPECT_EQ(fast[i].OrderInLayer, slow[i].OrderInLayer);
+      EXPECT_EQ(fast[i].IsNeedLock, slow[i].IsNeedLock);
+    }
+    for (size_t k = 0; k < fastData.size(); ++k)
+      for (size_t i = 0; i < fastData[k].ListRowCell.size(); ++i)
+        ASSERT_TRUE(fastData[k].ListRowCell[i].CompareTo(slowData[k].ListRowCell[i])) << step.layout;
+    if (fastOk) {
+      ASSERT_TRUE(board_test::ReplayClears(fast, MahjongSolution::LastRemovalOrder())) << step.layout;
+    }
+  }
+}
+
 TEST_F(DealTest, DeadEndsAreLoggedAndRetried) {
   std::vector<LayerData> data = Pyramid();
   int deadEnds = 0;

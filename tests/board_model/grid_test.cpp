@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "board/model/mahjong_solution.h"
 #include "board_test_support.h"
@@ -133,6 +134,46 @@ TEST(GridTest, ListCopyLinksTheCopiesToEachOther) {
   for (int i = 0; i < 40; ++i) copy.Add(extra);
   EXPECT_EQ(copy.IndexOf(copy[0].NearRight[0]), 1);
   EXPECT_EQ(copy.IndexOf(copy[3].NearDown[0]), 0);
+}
+
+TEST(GridTest, ListsStayWholeWhenMovedOrGrown) {
+  // A neighbour list moved away is empty, also once it had spilled past its inline entries.
+  MahjongBaseData t[6];
+  NearList spilled;
+  for (auto& x : t) spilled.push_back(&x);
+  NearList taken = std::move(spilled);
+  EXPECT_EQ(taken.size(), 6u);
+  EXPECT_EQ(taken[5], &t[5]);
+  EXPECT_TRUE(spilled.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+  EXPECT_EQ(spilled.begin(), spilled.end());
+  spilled.push_back(&t[0]);
+  EXPECT_EQ(spilled.size(), 1u);
+
+  // Adding one of the list's own records when the list must grow copies it with its links.
+  MahjongBaseDataList tiles = Build(Layers({{{2, 2}, {2, 4}}}));
+  while (tiles.size() < 16) tiles.Add(MahjongBaseData{});
+  MahjongBaseData& copy = tiles.Add(tiles[0]);
+  ASSERT_EQ(copy.NearRight.size(), 1u);
+  EXPECT_EQ(tiles.IndexOf(copy.NearRight[0]), 1);
+  EXPECT_EQ(tiles.IndexOf(tiles[1].NearLeft[0]), 0);
+}
+
+TEST(GridTest, GridTooLargeIsNotMade) {
+  // Sizes whose product wraps around in 64 bits, or merely far larger than any board.
+  struct Case {
+    int layers, rows, cols;
+  } cases[] = {{4, 2147483647, 2147483647}, {1 << 20, 1 << 22, 1 << 22}, {3, 100000, 100000}};
+  for (const Case& c : cases) {
+    GridMap grid;
+    EXPECT_FALSE(grid.Reset(c.layers, c.rows, c.cols)) << c.layers << " " << c.rows;
+    EXPECT_EQ(grid.Layers() * grid.Rows() * grid.Cols(), 0);
+    MahjongBaseData t;
+    EXPECT_FALSE(grid.Set(0, 0, 0, &t));
+    EXPECT_FALSE(grid.Set(1, c.rows - 1, c.cols - 1, &t));
+  }
+  GridMap board;
+  EXPECT_TRUE(board.Reset(5, 99, 99));
+  EXPECT_EQ(board.Get(4, 98, 98), nullptr);
 }
 
 TEST(GridTest, InitGridMapRefusesABlockOutsideTheGridWithoutWriting) {

@@ -84,6 +84,9 @@ TEST_F(MapDocumentTest, RefusedDocumentsGiveNoMapAndOneErrorLine) {
   };
   const Case cases[] = {
       {"not json", "{\"ListLayerData\": [", "Map bad does not parse"},
+      {"empty text", "", "Map bad does not parse"},
+      {"not an object", "[1, 2]", "Map bad does not parse"},
+      {"cells not a list", R"({"ListLayerData":[{"ListRowCell":{"row":2}}]})", "ListRowCell"},
       {"wrong type", R"({"MaxRow":"many"})", "MaxRow"},
       {"negative row", R"({"ListLayerData":[{"ListRowCell":[{"row":-1,"col":4}]}]})", "row -1, col 4"},
       {"block past the last column", R"({"MaxCol":10,"ListLayerData":[{"ListRowCell":[{"row":2,"col":9}]}]})",

@@ -90,6 +90,33 @@ TEST_F(ShuffleTest, FastReshuffleMatchesTheStepByStepOne) {
   }
 }
 
+TEST_F(ShuffleTest, RepeatedReshufflesFollowTheirBoard) {
+  // The board is reshuffled again and again, as a player does, with boards of other sizes and
+  // deals in between: every reshuffle is the one the step-by-step form makes of the board as it
+  // now is, faces included.
+  const int removedPairs[] = {10, 10, 11, 3, 30};
+  uint64_t seed = 0;
+  for (int removed : removedPairs) {
+    ++seed;
+    FakeBoard a = PartlyPlayedPyramid(seed, removed), b = PartlyPlayedPyramid(seed, removed);
+    for (int round = 0; round < 3; ++round) {
+      MahjongBaseDataList fast, slow;
+      engine::Random::Seed(seed * 10 + round);
+      ASSERT_TRUE(MahjongSolution::NormalShuffle(a.list, fast, 5, 99, 99));
+      engine::Random::Seed(seed * 10 + round);
+      ASSERT_TRUE(WordForWordDeal::NormalShuffle(b.list, slow, 5, 99, 99));
+      ASSERT_TRUE(board_test::SameGraph(fast, slow)) << removed << " round " << round;
+      ASSERT_TRUE(board_test::ReplayClears(fast, MahjongSolution::LastRemovalOrder())) << removed;
+      // The board shows the new faces: record i belongs to presented tile size - 1 - i.
+      const size_t n = a.list.size();
+      for (size_t i = 0; i < n; ++i) {
+        a.owned[n - 1 - i]->SetID(fast[i].ID);
+        b.owned[n - 1 - i]->SetID(slow[i].ID);
+      }
+    }
+  }
+}
+
 TEST_F(ShuffleTest, UnreachedTilesKeepTheirFaces) {
   // Face 9 has one tile only: the face list holds one pair fewer than the board, and the tile the
   // play does not reach keeps the face it had.

@@ -98,6 +98,13 @@ TEST(JsonMapperTest, NonFiniteFloatsReadBackAsTheDefault) {
   EXPECT_FLOAT_EQ(back.Speed, 1.5f);
 }
 
+TEST(JsonMapperTest, NullTextReadsAsEmpty) {
+  Doc d;
+  auto r = engine::ReadJson(R"({"Name":null})", d);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(d.Name, "");
+}
+
 TEST(JsonMapperTest, UnparsableTextLeavesRecordAlone) {
   Doc d;
   d.Name = "kept";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "flow/hashtable.h"
@@ -43,6 +44,9 @@ TEST(HashtableTest, TypedReadsFailClearly) {
   Hashtable t;
   t.Set("Title", "007");
   t.Set("time", 0.5f);
+  const char* none = nullptr;
+  t.Set("TopRoot", none);  // a null text is an empty one, not a crash
+  EXPECT_EQ(t.Get<std::string>("TopRoot"), "");
   EXPECT_EQ(t.Get<std::string>("Title"), "007");
   EXPECT_EQ(t.Get<float>("time"), 0.5f);
   EXPECT_EQ(t.TryGet<int32_t>("time"), nullptr);
@@ -54,6 +58,25 @@ TEST(HashtableTest, TypedReadsFailClearly) {
   } catch (const HashtableError& e) {
     EXPECT_NE(std::string(e.what()).find("\"Root\" is missing"), std::string::npos);
   }
+}
+
+TEST(HashtableTest, MessageWithoutTableFailsClearly) {
+  // Read through the message, a key of a message posted without a table is missing like any other.
+  Notification bare(nullptr, "doSelectLevel");
+  EXPECT_EQ(bare.TryGet<int32_t>("level"), nullptr);
+  try {
+    bare.Get<int32_t>("level");
+    ADD_FAILURE() << "no error";
+  } catch (const HashtableError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"level\" is missing"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("doSelectLevel"), std::string::npos) << e.what();
+  }
+  auto table = std::make_shared<Hashtable>();
+  table->Set("level", int32_t{4});
+  Notification full(nullptr, "doSelectLevel", table);
+  EXPECT_EQ(full.Get<int32_t>("level"), 4);
+  EXPECT_EQ(*full.TryGet<int32_t>("level"), 4);
+  EXPECT_THROW(full.Get<float>("level"), HashtableError);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The deal and the reshuffle on the 144-tile five-layer pyramid (99 x 99 grid), beside the
 // step-by-step form that clears and scans the whole grid and copies every record each attempt.
+// The deal keeps the graph of the last layout it dealt; the NewLayout variants deal a layout other
+// than the last one's every time, as when a new level starts, so they pay for building it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

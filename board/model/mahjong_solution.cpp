@@ -1,7 +1,6 @@
 #include "board/model/mahjong_solution.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "board/model/board_builder.h"
@@ -82,6 +81,9 @@ void RecordsOf(const PresentedTileList& elements, const BoardBuilder& board, con
 // allocates only its result list.
 struct Workspace {
   std::vector<BoardBuilder::Cell> cells;
+  std::vector<int32_t> faces;  // of a reshuffle
+  std::vector<std::pair<int32_t, int>> faceCounts;  // in the order first met
+  std::vector<int32_t> faceSlots;  // open addressing into faceCounts, 1 + index, 0 when empty
   BoardBuilder builder;
   DealPlay play;
 };
@@ -250,6 +252,15 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
   for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
     ++stats.attempts;
     if (work.play.PlayNewDeal(elementIdList, repeatCount)) {
+      // Tiles of one layer that overlap can hide a tile from every free list: the play ends with
+      // that tile never dealt, and no later attempt can reach it either.
+      if (work.play.RemovalOrder().size() != total) {
+        engine::Log::E("GenerateData: {0} of {1} tiles can never become free (tiles of one layer overlap), the "
+                       "level cannot be dealt",
+                       total - work.play.RemovalOrder().size(), total);
+        TileUsedList.clear();
+        return false;
+      }
       RecordsOf(data, isLock, total, work.builder, &work.play, TileUsedList);
       stats.ok = true;
       return true;
@@ -268,20 +279,31 @@ bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, Mahjon
                                     int layer, int row, int col) {
   DealStats& stats = Stats();
   stats = {};
-  std::vector<int32_t> elementIdList;
+  Workspace& work = Work();
+  std::vector<int32_t>& elementIdList = work.faces;
   GetMahjongIDList(ElementList, elementIdList);
 
-  for (const PresentedTile* tile : ElementList) {
-    const RowCol& rc = tile->TileCell();
-    if (BlockInGrid(layer, row, col, tile->TileLayerIndex(), rc.row, rc.col)) continue;
-    engine::Log::E("NormalShuffle: the tile at layer {0}, row {1}, col {2} is outside the {3} x {4} grid",
-                   tile->TileLayerIndex(), rc.row, rc.col, row, col);
+  // Record i belongs to the presented tile size - 1 - i.
+  auto cellsOfBoard = [&] {
+    work.cells.clear();
+    work.cells.reserve(ElementList.size());
+    for (size_t i = ElementList.size(); i-- > 0;) {
+      const PresentedTile& tile = *ElementList[i];
+      work.cells.push_back({tile.TileLayerIndex(), tile.TileCell().row, tile.TileCell().col});
+    }
+  };
+  cellsOfBoard();
+  for (size_t i = work.cells.size(); i-- > 0;) {  // the first presented tile first
+    const BoardBuilder::Cell& p = work.cells[i];
+    if (BlockInGrid(layer, row, col, p.layer, p.row, p.col)) continue;
+    engine::Log::E("NormalShuffle: the tile at layer {0}, row {1}, col {2} is outside the {3} x {4} grid", p.layer,
+                   p.row, p.col, row, col);
     TileUsedList.clear();
     return false;
   }
 
   bool tooWide = SpreadTooWide(layer, [&](auto include) {
-    for (const PresentedTile* tile : ElementList) include(tile->TileCell().row, tile->TileCell().col);
+    for (const BoardBuilder::Cell& p : work.cells) include(p.row, p.col);
   });
   if (tooWide) {
     engine::Log::E("NormalShuffle: the tiles spread over more than {0} cells, the board cannot be reshuffled",
@@ -290,15 +312,7 @@ bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, Mahjon
     return false;
   }
 
-  // Record i belongs to the presented tile size - 1 - i.
-  Workspace& work = Work();
-  for (;;) {
-    work.cells.clear();
-    work.cells.reserve(ElementList.size());
-    for (size_t i = ElementList.size(); i-- > 0;) {
-      const PresentedTile& tile = *ElementList[i];
-      work.cells.push_back({tile.TileLayerIndex(), tile.TileCell().row, tile.TileCell().col});
-    }
+  for (;; cellsOfBoard()) {
     work.builder.Build(work.cells, layer, col);
     if (work.builder.Free().size() != 1) break;
     RecordsOf(ElementList, work.builder, nullptr, TileUsedList);
@@ -317,6 +331,16 @@ bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, Mahjon
   for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
     ++stats.attempts;
     if (work.play.PlayReshuffle(elementIdList)) {
+      // Faces left over while no tile is free: the rest of the board can never become free
+      // (tiles of one layer overlap). A face without its pair is not in the list, and the tile that
+      // carries it keeps it.
+      if (work.play.RemovalOrder().size() < 2 * elementIdList.size()) {
+        engine::Log::E("NormalShuffle: {0} of {1} tiles can never become free (tiles of one layer overlap), the "
+                       "board cannot be reshuffled",
+                       2 * elementIdList.size() - work.play.RemovalOrder().size(), ElementList.size());
+        TileUsedList.clear();
+        return false;
+      }
       RecordsOf(ElementList, work.builder, &work.play, TileUsedList);
       stats.ok = true;
       return true;
@@ -366,17 +390,26 @@ bool MahjongSolution::InitGridMap(const PresentedTileList& ElementList, GridMap&
 }
 
 void MahjongSolution::GetMahjongIDList(const PresentedTileList& ElementList, std::vector<int32_t>& elementIdList) {
-  // Counts in the order the faces are first met, walking from the last tile.
-  std::vector<std::pair<int32_t, int>> counts;
-  std::unordered_map<int32_t, size_t> at;
-  at.reserve(ElementList.size());
+  // Counts in the order the faces are first met, walking from the last tile; the faces are found
+  // again through a small open-addressing table kept between calls.
+  Workspace& work = Work();
+  auto& counts = work.faceCounts;
+  auto& slots = work.faceSlots;
+  counts.clear();
+  size_t size = 16;
+  while (size < 2 * ElementList.size()) size *= 2;
+  slots.assign(size, 0);
+  const uint32_t mask = static_cast<uint32_t>(size - 1);
   for (size_t i = ElementList.size(); i-- > 0;) {
-    int32_t id = ElementList[i]->TileID();
-    auto [it, added] = at.try_emplace(id, counts.size());
-    if (added)
+    const int32_t id = ElementList[i]->TileID();
+    uint32_t at = (static_cast<uint32_t>(id) * 0x9E3779B1u) >> 7 & mask;
+    while (slots[at] != 0 && counts[slots[at] - 1].first != id) at = (at + 1) & mask;
+    if (slots[at] == 0) {
       counts.emplace_back(id, 1);
-    else
-      ++counts[it->second].second;
+      slots[at] = static_cast<int32_t>(counts.size());
+    } else {
+      ++counts[slots[at] - 1].second;
+    }
   }
   elementIdList.clear();
   for (const auto& [id, count] : counts)

@@ -1,6 +1,9 @@
 #pragma once
-// The grid operations and the solvable deal. Static only; nothing is kept between calls except the
-// figures of the last deal or reshuffle (LastStats).
+// The grid operations and the solvable deal. Static only. Between calls the deal keeps the figures
+// of the last deal or reshuffle (LastStats, LastRemovalOrder) and, per thread, the neighbour graph
+// of the last layout it dealt: dealing the same layout again (a restarted level, a repeated
+// reshuffle) skips building it. The graph is looked up by the tiles' cells, compared in full on
+// every call, so a layout that changed in any cell is always built afresh.
 //
 // Sections: grid and neighbours - new deal - reshuffle - steps of the backwards play - repair -
 // diagnostics.

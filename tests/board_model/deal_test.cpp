@@ -232,6 +232,10 @@ TEST_F(DealTest, RefusedDealsFailWithOneErrorLine) {
       // The repair would put the top tile at column -2.
       {"repair leaves the grid", Layers({{{4, 0}}, {{4, 0}}}), Faces(2), "no tile can be moved"},
       {"block outside the grid", Layers({{{2, 2}, {2, 98}}}), Faces(2), "outside the 99 x 99 grid"},
+      // The top layer's second tile overlaps the first so that it keeps cells but loses its
+      // anchor: no free list ever holds it, and the play would end with two tiles undealt.
+      {"overlapping tiles never free", Layers({{{2, 2}, {8, 8}, {8, 12}, {8, 16}}, {{2, 2}, {1, 2}}}), Faces(3),
+       "can never become free"},
   };
   // A grid far larger than any board, with two tiles at its corners: refused, not allocated.
   {

@@ -160,6 +160,24 @@ TEST_F(ShuffleTest, RepairMovesTheTopTileBeyondTheLayout) {
   }
 }
 
+TEST_F(ShuffleTest, TilesThatCanNeverBeFreeFailTheReshuffle) {
+  // The top layer's second tile overlaps the first so that it keeps cells but loses its anchor:
+  // the play runs out of free tiles with faces left, which must not pass for a reshuffle.
+  FakeBoard board;
+  const int cells[][3] = {{0, 2, 2}, {0, 8, 8}, {0, 8, 12}, {0, 8, 16}, {1, 1, 2}, {1, 2, 2}};
+  int face = 0;
+  for (auto& c : cells) board.Add(1 + face++ / 2, c[0], c[1], c[2]);
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    log.Clear();
+    engine::Random::Seed(seed);
+    MahjongBaseDataList shuffled;
+    EXPECT_FALSE(MahjongSolution::NormalShuffle(board.list, shuffled, 2, 99, 99));
+    EXPECT_TRUE(shuffled.empty());
+    EXPECT_EQ(log.Count("", 'E'), 1);
+    EXPECT_EQ(log.Count("can never become free", 'E'), 1);
+  }
+}
+
 TEST_F(ShuffleTest, RepairThatWouldLeaveTheGridFails) {
   // In a 2 x 2 grid there is no cell beyond the layout.
   FakeBoard board;

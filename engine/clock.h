@@ -17,7 +17,7 @@ class Clock {
   double RealTime() const { return realTime_; }               // real seconds since start
   int64_t FrameCount() const { return frames_; }              // frames begun so far
   float TimeScale() const { return timeScale_; }
-  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  void SetTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }  // NaN too: 0
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }  // <= 0: as fast as possible
 

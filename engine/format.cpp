@@ -1,6 +1,8 @@
 #include "engine/format.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +15,18 @@ std::string Pad(std::string digits, size_t width) {
   if (negative) digits.erase(0, 1);
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
   return negative ? "-" + digits : digits;
+}
+
+constexpr size_t kMaxWidth = 999;
+
+// printf "%.Nf" of any size (a double's fixed form can run to hundreds of digits).
+std::string Fixed(double v, int decimals) {
+  int n = std::snprintf(nullptr, 0, "%.*f", decimals, v);
+  if (n <= 0) return {};
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), "%.*f", decimals, v);
+  out.resize(static_cast<size_t>(n));
+  return out;
 }
 
 }  // namespace
@@ -31,9 +45,18 @@ std::string DoubleToString(double v) {
 
 void FormatArg::AppendTo(std::string& out, std::string_view specifier) const {
   char letter = specifier.empty() ? '\0' : specifier[0];
+  // The digits after the letter; anything else ("D-3", "Fx") means no width. Widths are capped so
+  // an odd format cannot ask for gigabytes of zeros.
   size_t width = 0;
   bool has_width = specifier.size() > 1;
-  if (has_width) width = static_cast<size_t>(std::atoi(std::string(specifier.substr(1)).c_str()));
+  for (char d : specifier.substr(has_width ? 1 : specifier.size())) {
+    if (d < '0' || d > '9') {
+      has_width = false;
+      width = 0;
+      break;
+    }
+    width = std::min<size_t>(width * 10 + static_cast<size_t>(d - '0'), kMaxWidth);
+  }
 
   switch (kind_) {
     case Kind::Bool:
@@ -53,10 +76,8 @@ void FormatArg::AppendTo(std::string& out, std::string_view specifier) const {
                       static_cast<unsigned long long>(kind_ == Kind::Int ? static_cast<uint64_t>(i_) : u_));
         out += Pad(buf, width);
       } else if (letter == 'F' || letter == 'f') {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*f", has_width ? static_cast<int>(width) : 2,
-                      kind_ == Kind::Int ? static_cast<double>(i_) : static_cast<double>(u_));
-        out += buf;
+        out += Fixed(kind_ == Kind::Int ? static_cast<double>(i_) : static_cast<double>(u_),
+                     has_width ? static_cast<int>(width) : 2);
       } else {
         out += digits;
       }
@@ -64,11 +85,10 @@ void FormatArg::AppendTo(std::string& out, std::string_view specifier) const {
     }
     case Kind::Float: {
       if (letter == 'F' || letter == 'f') {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*f", has_width ? static_cast<int>(width) : 2, f_);
-        out += buf;
-      } else if (letter == 'D' || letter == 'd') {
-        out += Pad(std::to_string(static_cast<long long>(f_)), width);
+        out += Fixed(f_, has_width ? static_cast<int>(width) : 2);
+      } else if ((letter == 'D' || letter == 'd') && std::isfinite(f_)) {
+        // Whole part, toward zero; through printf, as a long long cannot hold every double.
+        out += Pad(Fixed(std::trunc(f_) + 0.0, 0), width);  // + 0.0: no "-0"
       } else {
         out += single_ ? FloatToString(static_cast<float>(f_)) : DoubleToString(f_);
       }
@@ -108,6 +128,10 @@ std::string FormatList(std::string_view fmt, std::initializer_list<FormatArg> ar
           break;
         }
         index = index * 10 + static_cast<size_t>(d - '0');
+        if (index > args.size()) {  // no such argument; stop before the number wraps round
+          numeric = false;
+          break;
+        }
       }
       if (numeric && index < args.size()) {
         (args.begin() + index)->AppendTo(out, specifier);

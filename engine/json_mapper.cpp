@@ -51,8 +51,9 @@ void IntValue(Context& c, bool reading, Node& n, I& v) {
   if (n.is_number_float()) {
     // Whole numbers written as 3.0 by another writer still read.
     double d = n.get<double>();
+    // max + 1 is a power of two, exact as a double; max itself rounds up to it for 64 bits.
     if (std::floor(d) == d && d >= static_cast<double>(std::numeric_limits<I>::min()) &&
-        d <= static_cast<double>(std::numeric_limits<I>::max())) {
+        d < static_cast<double>(std::numeric_limits<I>::max()) + 1.0) {
       v = static_cast<I>(d);
       return;
     }
@@ -86,7 +87,10 @@ void Value(Context& c, bool reading, Node& n, float& v) {
     // Through the shortest text so that 0.1f is written as 0.1, not 0.10000000149011612.
     n = std::strtod(FloatToString(v).c_str(), nullptr);
   } else if (n.is_number()) {
-    v = n.get<float>();
+    double d = n.get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+      return c.Fail("number out of range");
+    v = static_cast<float>(d);
   } else if (n.is_null()) {
     // A NaN or infinity is written as null; reading it back keeps the default rather than making
     // the whole document unreadable.

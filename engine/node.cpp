@@ -26,10 +26,15 @@ Node::Node(Scene& scene, std::string name)
 Node::~Node() {
   // Normally the scene has already called OnDisable/OnDestroy (deferred destruction, scene close);
   // a detached subtree that is simply dropped gets them here.
-  for (auto& c : components_) c->CallDestroy();
+  // Indices: an OnDestroy may add a component.
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->CallDestroy();
   life_->alive = false;
   for (auto& c : components_) c->life_->alive = false;
+  // Out of the list first: an OnDestroy further down that looks at this node's children must not
+  // meet the ones already freed.
+  auto children = std::move(children_);
   children_.clear();
+  children.clear();
   components_.clear();
 }
 
@@ -64,7 +69,16 @@ void Node::RefreshActive() {
     // Indices, not iterators: a callback may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->RefreshEnabledState();
   }
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive();
+  // A callback above may move a child out (or in): walk a snapshot, and skip the children that
+  // left; the ones that moved in were refreshed by SetParent / AddChild already.
+  if (children_.empty()) return;
+  std::vector<NodeHandle> snapshot;
+  snapshot.reserve(children_.size());
+  for (const auto& c : children_) snapshot.emplace_back(c.get());
+  for (const NodeHandle& h : snapshot) {
+    Node* child = h.Get();
+    if (child && child->parent_ == this) child->RefreshActive();
+  }
 }
 
 std::unique_ptr<Node> Node::Unlink() {

@@ -102,7 +102,9 @@ std::string Serialize(const std::map<std::string, Value>& values) {
     else entry["string"] = std::get<std::string>(value);
     out[key] = std::move(entry);
   }
-  return doc.dump(1, '\t') + "\n";
+  // A text cut in the middle of a character is not UTF-8, which JSON cannot hold: such bytes are
+  // written as U+FFFD rather than making the whole store unsavable.
+  return doc.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 // Parses a whole file; any fault of shape makes the file unreadable rather than half-read.

@@ -134,7 +134,9 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   entries_.push_back(e);
   Resume(*e);
   RoutineHandle h(e);
-  if (e->finished || e->stopped) Compact();
+  // During a tick the ticking loop walks entries_ by index: compacting now would shift the entries
+  // it has not reached yet; the tick compacts when it is over.
+  if ((e->finished || e->stopped) && !ticking_) Compact();
   return h;
 }
 

@@ -188,8 +188,17 @@ void Scene::DestroyImmediate(Node* node) {
     Log::E("DestroyImmediate: {0} is the root or detached", node->Name());
     return;
   }
+  if (destroyingNow_ > 0) {
+    // Called from an OnDisable / OnDestroy of a subtree going right now: freeing here could pull
+    // that subtree out from under the walk. A node of that subtree goes with it; any other waits
+    // for the end of the next frame.
+    if (!node->IsDestroyRequested()) Destroy(node);
+    return;
+  }
   CurrentScope scope(this);
+  ++destroyingNow_;
   DestroyNow(*node);
+  --destroyingNow_;
 }
 
 void Scene::CallDestroySubtree(Node& node) {

@@ -67,7 +67,9 @@ class Scene {
   // ---- destruction (deferred to the end of the frame) ----
   void Destroy(Node* node);
   void Destroy(Component* component);
-  // At once, outside Step only (tests, tear-down); during a Step it is deferred like Destroy.
+  // At once, outside Step only (tests, tear-down); during a Step it is deferred like Destroy, and
+  // so is a call from the OnDisable / OnDestroy of another DestroyImmediate (a node of the subtree
+  // going then goes with it).
   void DestroyImmediate(Node* node);
   int PendingDestroyCount() const { return static_cast<int>(pendingNodes_.size() + pendingComponents_.size()); }
 
@@ -120,6 +122,7 @@ class Scene {
   std::vector<Component*> frameComponents_;
   bool stepping_ = false;
   bool closing_ = false;
+  int destroyingNow_ = 0;  // DestroyImmediate is freeing a subtree
 };
 
 // Null-safe shortcuts for Scene::Destroy on the object's own scene.

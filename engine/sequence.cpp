@@ -35,6 +35,14 @@ bool SequenceCore::Add(double at, const std::shared_ptr<Core>& tween) {
     Log::E("Tween: a sequence takes only fresh tweens of its own scene");
     return false;
   }
+  // A sequence placed inside itself, through the sequences that hold this one, would play itself
+  // for ever.
+  for (auto holder = parent.lock(); holder; holder = holder->parent.lock()) {
+    if (holder == tween) {
+      Log::E("Tween: a sequence cannot hold a sequence that holds it");
+      return false;
+    }
+  }
   at = std::max(0.0, at);
   tween->inSequence = true;
   tween->parent = weak_from_this();

@@ -128,6 +128,7 @@ class SdlSource : public AudioSource {
 
   void SetClip(std::shared_ptr<AudioClip> clip) override {
     StopMain();
+    paused_ = false;
     clip_ = std::move(clip);
   }
   AudioClip* Clip() const override { return clip_.get(); }
@@ -135,11 +136,9 @@ class SdlSource : public AudioSource {
   void Play() override {
     StopMain();
     if (!clip_) return;
-    int channel = Start(clip_, loop_ ? -1 : 0);
-    if (channel < 0) return;
-    mixer_->voices[channel] = {this, true, 1.0f, clip_};
-    mainChannel_ = channel;
-    ApplyVolume(channel);
+    // Playing again ends a pause: the new start must be heard.
+    paused_ = false;
+    if (!StartMain()) return;
     mixer_->played.push_back({clip_->Path(), index_, mute_ ? 0.0f : volume_, pitch_, loop_, false});
   }
 
@@ -155,10 +154,12 @@ class SdlSource : public AudioSource {
 
   void Pause() override {
     ForOwn([](int c) { Mix_Pause(c); });
+    if (!paused_) pausedAt_ = SDL_GetTicks();
     paused_ = true;
   }
   void UnPause() override {
     ForOwn([](int c) { Mix_Resume(c); });
+    if (paused_) pausedMs_ += SDL_GetTicks() - pausedAt_;
     paused_ = false;
   }
   void Stop() override {
@@ -172,7 +173,22 @@ class SdlSource : public AudioSource {
     ForOwn([this](int c) { ApplyVolume(c); });
   }
   bool Mute() const override { return mute_; }
-  void SetLoop(bool loop) override { loop_ = loop; }  // applies from the next Play, as SDL_mixer loops per start
+  // SDL_mixer fixes a channel's loop count when it starts, and callers set the flag right after
+  // Play: a playing main clip that is to loop starts over looping (unheard in the frame of its
+  // start); one that is to stop looping ends after the pass it is in.
+  void SetLoop(bool loop) override {
+    if (loop == loop_) return;
+    loop_ = loop;
+    if (!OwnsMain() || !Mix_Playing(mainChannel_)) return;
+    if (loop) {
+      StopMain();
+      StartMain();
+    } else if (mainLengthMs_ > 0) {
+      Uint32 now = paused_ ? pausedAt_ : SDL_GetTicks();
+      Uint32 into = (now - mainStartMs_ - pausedMs_) % mainLengthMs_;
+      Mix_ExpireChannel(mainChannel_, static_cast<int>(std::max<Uint32>(1, mainLengthMs_ - into)));
+    }
+  }
   bool Loop() const override { return loop_; }
   void SetVolume(float volume) override {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -183,6 +199,21 @@ class SdlSource : public AudioSource {
   float Pitch() const override { return pitch_; }
 
  private:
+  // Starts the main clip with the current loop flag; false when no channel was free.
+  bool StartMain() {
+    int channel = Start(clip_, loop_ ? -1 : 0);
+    if (channel < 0) return false;
+    mixer_->voices[channel] = {this, true, 1.0f, clip_};
+    mainChannel_ = channel;
+    ApplyVolume(channel);
+    const Mix_Chunk* chunk = Mix_GetChunk(channel);
+    const auto bytesPerSecond = static_cast<Uint64>(mixer_->format.frequency) * mixer_->format.channels * sizeof(Sint16);
+    mainLengthMs_ = chunk && bytesPerSecond ? static_cast<Uint32>(static_cast<Uint64>(chunk->alen) * 1000 / bytesPerSecond) : 0;
+    mainStartMs_ = paused_ ? pausedAt_ : SDL_GetTicks();
+    pausedMs_ = 0;
+    return true;
+  }
+
   int Start(const std::shared_ptr<AudioClip>& clip, int loops) {
     auto* sdlClip = static_cast<SdlClip*>(clip.get());
     int channel = Mix_PlayChannel(-1, sdlClip->ChunkAt(pitch_), loops);
@@ -231,6 +262,8 @@ class SdlSource : public AudioSource {
   int mainChannel_ = -1;
   bool paused_ = false, mute_ = false, loop_ = false;
   float volume_ = 1, pitch_ = 1;
+  // Where the main clip is in its pass: when it started, its length, time spent paused since.
+  Uint32 mainStartMs_ = 0, mainLengthMs_ = 0, pausedAt_ = 0, pausedMs_ = 0;
 };
 
 class SdlAudioOutput : public AudioOutput {

@@ -291,10 +291,12 @@ void SdlSceneRenderer::DrawImage(const Image& image, float alpha) {
 TTF_Font* SdlSceneRenderer::FontFor(const std::string& file, int pixelSize, bool bold) {
   std::string key = Format("{0}|{1}|{2}", file, pixelSize, bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  // A file that failed once is not tried again every frame.
+  if (missingFonts_.count(file)) return nullptr;
   std::string path = fontDir_ + "/" + file;
   TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
   if (!font) {
-    if (!missingFonts_[file]) Log::W("Font could not be opened: {0} ({1})", path, TTF_GetError());
+    Log::W("Font could not be opened: {0} ({1})", path, TTF_GetError());
     missingFonts_[file] = true;
     return nullptr;
   }
@@ -321,6 +323,8 @@ void SdlSceneRenderer::DrawText(const Text& text, float alpha) {
     entry = it->second.get();
   } else {
     TTF_Font* font = ttfReady_ ? FontFor(file, px, text.bold) : nullptr;
+    // A label naming a font that cannot be opened still shows, in the font its text would choose.
+    if (!font && ttfReady_ && !text.font.empty()) font = FontFor(Text::DefaultFontFile(text.text), px, text.bold);
     if (!font) return;
     TTF_SetFontWrappedAlign(font, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                   : column == 1 ? TTF_WRAPPED_ALIGN_CENTER

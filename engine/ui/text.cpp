@@ -21,7 +21,11 @@ bool Text::HasCjk(const std::string& utf8) {
 
 std::string Text::FontFile() const {
   if (!font.empty()) return font;
-  return HasCjk(text) ? "NotoSansCJKTC-Subset.otf" : "DejaVuSans.ttf";
+  return DefaultFontFile(text);
+}
+
+std::string Text::DefaultFontFile(const std::string& utf8) {
+  return HasCjk(utf8) ? "NotoSansCJKTC-Subset.otf" : "DejaVuSans.ttf";
 }
 
 }  // namespace engine

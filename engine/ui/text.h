@@ -29,6 +29,8 @@ class Text : public Graphic {
   static bool HasCjk(const std::string& utf8);
   // The font file name the backend uses for this label.
   std::string FontFile() const;
+  // The font chosen by the text itself (used when no font is named, or the named one is missing).
+  static std::string DefaultFontFile(const std::string& utf8);
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/component.h"
 #include "engine/scene.h"
 #include "engine/scene_system.h"
@@ -23,6 +25,8 @@ TEST(ClockTest, TimeScaleSplitsGameAndRealTime) {
   EXPECT_DOUBLE_EQ(engine::Time::RealTimeSinceStart(), 1.0);
   EXPECT_EQ(engine::Time::FrameCount(), 3);
   engine::Time::SetTimeScale(-1);
+  EXPECT_EQ(scene.GetClock().TimeScale(), 0);
+  engine::Time::SetTimeScale(std::nanf(""));  // a 0/0 somewhere must not poison game time
   EXPECT_EQ(scene.GetClock().TimeScale(), 0);
   scene.Step(-3);  // a clock going backwards counts as no time
   EXPECT_DOUBLE_EQ(scene.GetClock().RealTime(), 1.0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/log.h"
 
 namespace {
@@ -22,6 +24,14 @@ TEST(FormatTest, HolesAndSpecs) {
       {engine::Format("{{{0}}}", 5), "{5}"},
       {engine::Format("missing {3}", 1), "missing {3}"},
       {engine::Format("unclosed {0", 1), "unclosed {0"},
+      // Odd specifiers: a width that is not a number is no width; huge values print in full.
+      {engine::Format("{0:D-3}", 7), "7"},
+      {engine::Format("{0:Dx}|{1:F-1}", 7, 0.5), "7|0.50"},
+      {std::to_string(engine::Format("{0:F2}", 1e300).size()), "304"},
+      {engine::Format("{0:F40}", 1.0).substr(0, 12), "1.0000000000"},
+      {engine::Format("{0:D3}|{1:D3}|{2:D2}", 7.9, -0.5, 1e20), "007|000|100000000000000000000"},
+      {engine::Format("{0:D3}", std::nan("")), "nan"},
+      {engine::Format("{18446744073709551616}", 1), "{18446744073709551616}"},  // 2^64 wraps to 0
   };
   for (auto& c : cases) EXPECT_EQ(c.got, c.want);
 }

@@ -79,12 +79,41 @@ TEST(JsonMapperTest, WrongTypesAreErrorsNamingThePath) {
       {R"({"Kind":1.5})", "Kind: expected an integer"},
       {R"({"Kind":99999999999})", "Kind: integer out of range"},
       {R"([1,2])", "expected an object"},
+      {R"({"Speed":1e300})", "Speed: number out of range"},
   };
   for (auto& c : cases) {
     Doc d;
     auto r = engine::ReadJson(c.text, d);
     EXPECT_EQ(r.error, c.error) << c.text;
   }
+}
+
+// Whole numbers written with a fraction, at the very edges of 64-bit integers.
+TEST(JsonMapperTest, WholeFloatsAtTheEdgesOfWideIntegers) {
+  struct Wide {
+    int64_t S = 7;
+    uint64_t U = 7;
+    void Map(engine::JsonMapper& m) {
+      m.Field("S", S);
+      m.Field("U", U);
+    }
+  };
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {R"({"S":9223372036854775808.0})", "S: expected an integer"},
+      {R"({"U":18446744073709551616.0})", "U: expected an integer"},
+      {R"({"S":-9223372036854775808.0,"U":4.0})", ""},
+  };
+  for (auto& c : cases) {
+    Wide w;
+    EXPECT_EQ(engine::ReadJson(c.text, w).error, c.error) << c.text;
+  }
+  Wide w;
+  ASSERT_TRUE(engine::ReadJson(R"({"S":-9223372036854775808.0,"U":4.0})", w).ok());
+  EXPECT_EQ(w.S, std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(w.U, 4u);
 }
 
 TEST(JsonMapperTest, NonFiniteFloatsReadBackAsTheDefault) {

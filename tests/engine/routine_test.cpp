@@ -301,3 +301,28 @@ TEST_F(RoutineFixture, ClosingTheSceneFreesSuspendedRoutines) {
 }
 
 }  // namespace
+
+// A routine that starts another during the tick, one that ends at once, must not make the tick
+// skip the routines after it (an ended entry before it used to be compacted away mid-walk).
+TEST_F(RoutineFixture, RoutineStartedDuringTheTickKeepsTheOthersOnTime) {
+  int lastFrames = 0;
+  auto endsNextFrame = []() -> engine::Routine { co_await engine::NextFrame{}; };
+  auto instant = []() -> engine::Routine { co_return; };
+  auto starter = [&]() -> engine::Routine {
+    co_await engine::NextFrame{};
+    owner->StartRoutine(instant());
+    co_await engine::WaitSeconds{100};
+  };
+  auto counter = [&]() -> engine::Routine {
+    for (;;) {
+      co_await engine::NextFrame{};
+      ++lastFrames;
+    }
+  };
+  owner->StartRoutine(endsNextFrame());
+  owner->StartRoutine(starter());
+  owner->StartRoutine(counter());
+  for (int i = 0; i < 3; ++i) scene.Step(kStep);
+  EXPECT_EQ(lastFrames, 3);
+  EXPECT_EQ(scene.Routines().RunningCount(), 2);
+}

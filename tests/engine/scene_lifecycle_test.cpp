@@ -254,4 +254,75 @@ TEST(SceneLifecycleTest, OnDestroyMayDestroyMore) {
   EXPECT_EQ(scene.Root().ChildCount(), 0);
 }
 
+// A child that moves itself out of the tree being shown, from its OnEnable, must not make the
+// walk skip its next sibling.
+TEST(SceneLifecycleTest, ChildLeavingDuringOnEnableLeavesNoSiblingBehind) {
+  std::vector<std::string> log;
+  engine::Scene scene;
+  auto* p = scene.CreateNode("p");
+  p->SetActive(false);
+  auto* a = p->CreateChild("a");
+  auto* b = p->CreateChild("b");
+  auto* c = p->CreateChild("c");
+  struct Leaver : engine::Component {
+    void OnEnable() override { GetNode().SetParent(nullptr); }
+  };
+  a->AddComponent<Leaver>();
+  b->AddComponent<Recorder>(&log, "B");
+  c->AddComponent<Recorder>(&log, "C");
+  log.clear();
+  p->SetActive(true);
+  EXPECT_EQ(a->Parent(), &scene.Root());
+  EXPECT_TRUE(a->ActiveInHierarchy());
+  EXPECT_TRUE(b->ActiveInHierarchy());
+  EXPECT_TRUE(c->ActiveInHierarchy());
+  EXPECT_EQ(Join(log), "B:OnEnable C:OnEnable");
+}
+
+// Tear-down code that destroys its own node, or the node above it, at once from OnDestroy while
+// that node is already being destroyed at once.
+TEST(SceneLifecycleTest, DestroyImmediateFromOnDestroyOfAnotherDestroyImmediate) {
+  engine::Scene scene;
+  auto* p = scene.CreateNode("p");
+  auto* n = p->CreateChild("n");
+  auto* other = scene.CreateNode("other");
+  struct Again : engine::Component {
+    engine::Node* victim = nullptr;
+    void OnDestroy() override { GetScene().DestroyImmediate(victim); }
+  };
+  n->AddComponent<Again>()->victim = n;
+  n->CreateChild("below")->AddComponent<Again>()->victim = p;
+  engine::NodeHandle hn = n, hp = p, ho = other;
+  n->AddComponent<Again>()->victim = other;
+  scene.DestroyImmediate(n);
+  EXPECT_FALSE(hn);
+  EXPECT_TRUE(hp);  // asked for from inside the walk: it goes at the end of the next frame
+  EXPECT_TRUE(ho);
+  EXPECT_TRUE(hp->IsDestroyRequested());
+  scene.Step(kStep);
+  EXPECT_FALSE(hp);
+  EXPECT_FALSE(ho);
+  EXPECT_EQ(scene.Root().ChildCount(), 0);
+}
+
+// A dropped detached subtree: a child's OnDestroy that looks at its siblings through the parent
+// must not reach siblings already freed.
+TEST(SceneLifecycleTest, DroppedSubtreeChildrenDoNotSeeFreedSiblings) {
+  engine::Scene scene;
+  auto top = scene.NewDetachedNode("top");
+  top->CreateChild("a");
+  struct Looker : engine::Component {
+    int* seen = nullptr;
+    void OnDestroy() override {
+      engine::Node* parent = GetNode().Parent();
+      for (int i = 0; i < parent->ChildCount(); ++i) *seen += static_cast<int>(parent->GetChild(i)->Name().size());
+      *seen += 100;
+    }
+  };
+  int seen = 0;
+  top->CreateChild("b")->AddComponent<Looker>()->seen = &seen;
+  top.reset();
+  EXPECT_EQ(seen, 100);
+}
+
 }  // namespace

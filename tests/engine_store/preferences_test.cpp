@@ -104,6 +104,19 @@ TEST_F(PreferencesTest, ValuesOfEveryTypeReadBackAfterReopen) {
   EXPECT_EQ(Preferences::GetInt("round", -1), -1);
 }
 
+// Text cut in the middle of a character (and so not UTF-8) must not make the store unsavable.
+TEST_F(PreferencesTest, TextThatIsNotUtf8StillSaves) {
+  ASSERT_TRUE(Preferences::Open(dir_.string()));
+  Preferences::SetInt("coins", 20);
+  Preferences::SetString("name", std::string("\xe7\xbb", 2));  // the first two bytes of a character
+  Preferences::SetString("ke\xffy", "v");
+  ASSERT_TRUE(Preferences::Save());
+  Reopen();
+  EXPECT_EQ(Preferences::GetInt("coins"), 20);
+  EXPECT_EQ(Preferences::GetString("name"), "\xef\xbf\xbd");  // U+FFFD
+  EXPECT_EQ(Preferences::GetString("ke\xef\xbf\xbdy"), "v");
+}
+
 TEST_F(PreferencesTest, KeysHoldOneTypeAndDefaultsApplyToMissingOrOtherTypes) {
   EXPECT_EQ(Preferences::GetInt("a", 7), 7);
   EXPECT_EQ(Preferences::GetString("a", "d"), "d");

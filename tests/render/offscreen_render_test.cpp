@@ -115,6 +115,13 @@ TEST(OffscreenRenderTest, KnownSceneLandsAtTheExpectedPixels) {
   auto* text = label->GetNode().AddComponent<Text>();
   text->text = "\xE4\xB8\xAD";  // a CJK glyph: the subset font must draw it
   text->fontSize = 200;
+  // A label naming a font that is not there falls back to the text's own font, with one warning.
+  RectTransform* fallback = Box(canvasNode, "Fallback", {0, 1100}, {300, 200});
+  auto* fallbackText = fallback->GetNode().AddComponent<Text>();
+  fallbackText->text = "HH";
+  fallbackText->fontSize = 150;
+  fallbackText->font = "no-such-font.ttf";
+  LogCapture capture;
 
   scene.Step(1.0f / 60);
   backend->Draw(scene);
@@ -171,6 +178,14 @@ TEST(OffscreenRenderTest, KnownSceneLandsAtTheExpectedPixels) {
   EXPECT_GT(ink, 3000);
   EXPECT_LT(ink, 45000);
   EXPECT_LT(At(img, 600, 780).r, 100);
+
+  // The fallback label's box: x 0..300, rows 34..234; drawn twice, warned once.
+  int fallbackInk = 0;
+  for (int y = 34; y < 234; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (At(img, x, y).r > 200) ++fallbackInk;
+  EXPECT_GT(fallbackInk, 1000);
+  EXPECT_EQ(capture.Count("no-such-font.ttf", 'W'), 1);
 }
 
 TEST(OffscreenRenderTest, MissingPictureIsNullWithAWarning) {

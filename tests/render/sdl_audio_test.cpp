@@ -48,6 +48,34 @@ TEST(SdlAudioTest, PlaysClipsOnTheMixer) {
   EXPECT_FALSE(source->IsPlaying());
   ASSERT_EQ(audio.Played().size(), 3u);
   EXPECT_FLOAT_EQ(audio.Played()[2].pitch, 2);
+  // A paused source that is told to play again plays (as the silent output does); stopping
+  // a paused source leaves it ready to play too.
+  for (bool stopFirst : {false, true}) {
+    source->Play();
+    source->Pause();
+    if (stopFirst) source->Stop();
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying()) << "stop first: " << stopFirst;
+    source->Stop();
+  }
+  // Looping set right after the start (the order the game's audio player uses) starts the clip
+  // over looping: it keeps playing, on one channel, and counts as one play.
+  source->SetLoop(false);
+  size_t plays = audio.Played().size();
+  source->Play();
+  source->SetLoop(true);
+  EXPECT_TRUE(source->IsPlaying());
+  source->SetLoop(false);  // ends after the current pass
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(audio.Played().size(), plays + 1);
+  source->Stop();
+  source->SetPitch(1);
+  source->Play();
+  source->Pause();
+  source->SetClip(clip);  // a new clip stops the old one, pause included
+  source->Play();
+  EXPECT_TRUE(source->IsPlaying());
+  source->Stop();
 
   LogCapture capture;
   EXPECT_EQ(audio.LoadClip((dir / "missing.ogg").string()), nullptr);

@@ -154,6 +154,24 @@ TEST_F(SequenceTest, TweensInsideARunningSequenceAreItsOwn) {
   EXPECT_TRUE(late.IsActive());
 }
 
+TEST_F(SequenceTest, ASequenceCannotEndUpInsideItself) {
+  Sequence outer = Tween::NewSequence(scene);
+  Sequence middle = Tween::NewSequence(scene);
+  Sequence inner = Tween::NewSequence(scene);
+  inner.Append(Tween::MoveLocalX(node, 4, 1).SetEase(Ease::Linear));
+  middle.Append(inner);
+  outer.Append(middle);
+  engine::LogCapture log;
+  inner.Append(outer);  // outer holds middle, which holds inner
+  middle.Append(outer);
+  EXPECT_EQ(log.Count("cannot hold a sequence that holds it", 'E'), 2);
+  scene.Step(0.5f);
+  EXPECT_FLOAT_EQ(node->LocalPosition().x, 2);
+  scene.Step(0.6f);
+  EXPECT_FALSE(outer.IsActive());
+  EXPECT_FLOAT_EQ(node->LocalPosition().x, 4);
+}
+
 TEST_F(SequenceTest, SequenceDiesWhenATweenItStillPlaysLosesItsTarget) {
   engine::Node* first = scene.CreateNode("first");
   engine::Node* second = scene.CreateNode("second");

@@ -96,7 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"no_room", "Map/small.json:5:", "smallest column is 0"},
         BrokenCase{"lf_only", "Config/Level_Test.csv:1:", "LF only"},
         BrokenCase{"missing_picture", "Config/MahjongConfigure.csv:2:", "Tiles/Dot_Tile9.png does not exist"},
-        BrokenCase{"unsolvable", "Map/tower.json:1:", "deal 1 of 200 failed"}),
+        BrokenCase{"unsolvable", "Map/tower.json:1:", "deal 1 of 200 failed"},
+        // Numbers beyond 32 bits: the game's readers refuse them (the whole record, or the row), so
+        // the validator must too, and must not crash on them.
+        BrokenCase{"huge_face_id", "Config/MahjongConfigure.csv:2:", "face id \"99999999999\""},
+        BrokenCase{"huge_unlock_star", "Config/AllLevels.csv:2:", "UnlockStar \"3000000000\""},
+        BrokenCase{"huge_config_number", "Data/Data.json:15:", "\"Bomb_AutoPairCount\" must be a 32-bit integer"},
+        BrokenCase{"huge_object_type", "Data/Data.json:11:", "\"ObjectType\" (32-bit integer)"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.variant); });
 
 // The shipped maps and lists are exactly what the level designer writes: nobody edits them by hand
@@ -126,10 +132,15 @@ TEST(LevelgenTest, ShippedMapsAndListsAreWhatTheDesignerWrites) {
   fs::remove_all(out);
 }
 
-TEST(ValidateTest, UnknownOptionIsAUsageError) {
-  const ValidatorRun run = Validate(MAHJONG_DEFAULT_DATA_DIR, "--frobnicate");
-  EXPECT_EQ(run.exitCode, 2) << run.output;
-  EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
+TEST(ValidateTest, UnknownOrUnusableOptionIsAUsageError) {
+  // A deal count beyond an int must not wrap to none at all and pass an unsolvable map.
+  FixtureFolder unsolvable("unsolvable");
+  for (const char* options : {"--frobnicate", "--tries 0", "--tries 4294967296 --quiet",
+                              "--tries 3000000000 --quiet", "--tries x"}) {
+    const ValidatorRun run = Validate(unsolvable.Path(), options);
+    EXPECT_EQ(run.exitCode, 2) << options << "\n" << run.output;
+    EXPECT_NE(run.output.find("usage:"), std::string::npos) << options << "\n" << run.output;
+  }
 }
 
 }  // namespace

@@ -91,19 +91,68 @@ int LineOfCell(const std::string& text, int n) {
   return 1;
 }
 
+// Lines of the elements of the array under the first "key": (empty when there is no such array).
+std::vector<int> LinesOfElements(const std::string& text, const std::string& key) {
+  std::vector<int> lines;
+  const std::regex re("\"" + key + "\"\\s*:\\s*\\[");
+  std::smatch m;
+  if (!std::regex_search(text, m, re)) return lines;
+  int depth = 1, line = LineAt(text, static_cast<size_t>(m.position(0) + m.length(0)));
+  bool inString = false, expectElement = true;
+  for (size_t i = static_cast<size_t>(m.position(0) + m.length(0)); i < text.size() && depth > 0; ++i) {
+    const char c = text[i];
+    if (c == '\n') ++line;
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (depth == 1 && c == ',') {
+      expectElement = true;
+      continue;
+    }
+    if (depth == 1 && expectElement && c != ']') {
+      lines.push_back(line);
+      expectElement = false;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') ++depth;
+    else if (c == ']' || c == '}') --depth;
+  }
+  return lines;
+}
+
+// A decimal integer that the game's reader takes as a 32-bit number (it skips the row otherwise).
 bool IsInteger(const std::string& s, bool emptyAllowed) {
   if (s.empty()) return emptyAllowed;
+  const bool negative = s[0] == '-';
   size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
   if (i == s.size()) return false;
-  for (; i < s.size(); ++i)
+  const int64_t limit = negative ? int64_t{INT32_MAX} + 1 : int64_t{INT32_MAX};
+  int64_t magnitude = 0;
+  for (; i < s.size(); ++i) {
     if (s[i] < '0' || s[i] > '9') return false;
-  return s.size() <= 11;
+    magnitude = magnitude * 10 + (s[i] - '0');
+    if (magnitude > limit) return false;
+  }
+  return true;
+}
+
+// The fields are 32-bit: the game's JSON reader refuses the whole record for a larger number.
+bool IsInt32(const Json& v) {
+  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+  if (v.is_number_integer()) {
+    const int64_t n = v.get<int64_t>();
+    return n >= INT32_MIN && n <= INT32_MAX;
+  }
+  return false;
 }
 
 bool KindMatches(const Json& v, Kind k) {
   switch (k) {
     case Kind::Text: return v.is_string();
-    case Kind::Integer: return v.is_number_integer();
+    case Kind::Integer: return IsInt32(v);
     case Kind::Object: return v.is_object();
     case Kind::Array: return v.is_array();
   }
@@ -113,7 +162,7 @@ bool KindMatches(const Json& v, Kind k) {
 const char* KindName(Kind k) {
   switch (k) {
     case Kind::Text: return "a string";
-    case Kind::Integer: return "an integer";
+    case Kind::Integer: return "a 32-bit integer";
     case Kind::Object: return "an object";
     case Kind::Array: return "an array";
   }
@@ -193,18 +242,18 @@ bool DataValidator::CheckConfiguration() {
   if (packageListPath_.empty()) return Fail(file, LineOfKey(text, "Path_AllLevelConfigure"), "the package list path is empty");
 
   std::set<int> types;
-  for (const Json& item : doc["ListObjectConfigure"]) {
-    const int line = item.contains("ObjectSprite") && item["ObjectSprite"].is_string()
-                         ? LineOfKey(text, "ObjectSprite") : LineOfKey(text, "ListObjectConfigure");
-    if (!item.is_object() || !item.contains("ObjectType") || !item["ObjectType"].is_number_integer() ||
+  const std::vector<int> itemLines = LinesOfElements(text, "ListObjectConfigure");
+  for (size_t k = 0; k < doc["ListObjectConfigure"].size(); ++k) {
+    const Json& item = doc["ListObjectConfigure"][k];
+    // The object's own line (the key's line when the text is laid out in some unforeseen way).
+    const int line = k < itemLines.size() ? itemLines[k] : LineOfKey(text, "ListObjectConfigure");
+    if (!item.is_object() || !item.contains("ObjectType") || !IsInt32(item["ObjectType"]) ||
         !item.contains("ObjectSprite") || !item["ObjectSprite"].is_string() || !item.contains("Name") ||
         !item["Name"].is_string())
-      return Fail(file, line, "every object needs \"ObjectType\" (integer), \"ObjectSprite\" and \"Name\" (strings)");
+      return Fail(file, line, "every object needs \"ObjectType\" (32-bit integer), \"ObjectSprite\" and \"Name\" (strings)");
     const int type = item["ObjectType"].get<int>();
     const std::string sprite = item["ObjectSprite"].get<std::string>();
-    // The line of this object's own picture.
-    int spriteLine = line;
-    if (auto pos = text.find("\"" + sprite + "\""); pos != std::string::npos) spriteLine = LineAt(text, pos);
+    const int spriteLine = line;
     if (type < 1 || type > 4) return Fail(file, spriteLine, "unknown object type " + std::to_string(type));
     if (!types.insert(type).second) return Fail(file, spriteLine, std::string("object type ") + kObjectNames[type] + " is listed twice");
     if (sprite.empty()) return Fail(file, spriteLine, "an object has no picture");
@@ -355,14 +404,15 @@ bool DataValidator::CheckMap(const std::string& resource, const std::string& nam
   const std::string room = ": a tile moved to free the board would leave the grid (keep two free cells on every side)";
   if (minCol < 2) return Fail(file, LineOfCell(text, minColCell), "smallest column is " + std::to_string(minCol) + room);
   if (minRow < 2) return Fail(file, LineOfCell(text, minRowCell), "smallest row is " + std::to_string(minRow) + room);
-  if (maxCol + 4 > map.MaxCol)
+  // In 64 bits: the grid check leaves values up to the largest int.
+  if (int64_t{maxCol} + 4 > map.MaxCol)
     return Fail(file, LineOfCell(text, maxColCell), "largest column is " + std::to_string(maxCol) + " of MaxCol " + std::to_string(map.MaxCol) + room);
-  if (maxRow + 4 > map.MaxRow)
+  if (int64_t{maxRow} + 4 > map.MaxRow)
     return Fail(file, LineOfCell(text, maxRowCell), "largest row is " + std::to_string(maxRow) + " of MaxRow " + std::to_string(map.MaxRow) + room);
-  // Suits with faces.
+  // Suits with faces: the face list as the board builds it, from the last listed suit to the first.
   std::vector<int32_t> ids;
-  for (VeduzevOrovo::MahJongType suit : map.ListMahJongTypes) {
-    const int s = static_cast<int>(suit);
+  for (auto suit = map.ListMahJongTypes.rbegin(); suit != map.ListMahJongTypes.rend(); ++suit) {
+    const int s = static_cast<int>(*suit);
     if (s < 0 || s > 6) return Fail(file, LineOfKey(text, "ListMahJongTypes"), "unknown suit " + std::to_string(s));
     auto it = facesBySuit_.find(s);
     if (it != facesBySuit_.end()) ids.insert(ids.end(), it->second.begin(), it->second.end());

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/log.h"
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
     long long n = 0;
     if (!std::strcmp(argv[i], "--data") && i + 1 < argc) {
       options.dataDir = argv[++i];
-    } else if (!std::strcmp(argv[i], "--tries") && i + 1 < argc && ParseNumber(argv[i + 1], n) && n > 0) {
+    } else if (!std::strcmp(argv[i], "--tries") && i + 1 < argc && ParseNumber(argv[i + 1], n) && n > 0 &&
+               n <= std::numeric_limits<int>::max()) {
       options.dealTries = static_cast<int>(n);
       ++i;
     } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc && ParseNumber(argv[i + 1], n)) {

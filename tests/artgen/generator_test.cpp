@@ -104,7 +104,10 @@ TEST_F(ArtGeneratorTest, SmallRunWritesExactlyTheListedPicturesAndRepeatsByteFor
   std::string readme = Bytes(root_ / "a" / "UI/README.md");
   for (const std::string& f : files) {
     if (f.rfind("UI/", 0) == 0) {
-      EXPECT_NE(readme.find("`" + f.substr(3) + "`"), std::string::npos) << f;
+      std::string quoted = "`";
+      quoted += f.substr(3);
+      quoted += '`';
+      EXPECT_NE(readme.find(quoted), std::string::npos) << f;
     }
   }
 }

@@ -172,7 +172,9 @@ TEST(NodeTemplateTest, EachInstanceIsAFreshCopy) {
   engine::NodeTemplate tile = [&](engine::Scene& s) {
     auto n = s.NewDetachedNode("Tile");
     n->SetLocalPosition({1, 2, 0});
-    n->AddComponent<enginetest::Recorder>(&log, "T" + std::to_string(++built));
+    std::string name = "T";
+    name += std::to_string(++built);
+    n->AddComponent<enginetest::Recorder>(&log, name);
     n->CreateChild("Face");
     return n;
   };

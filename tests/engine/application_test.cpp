@@ -52,7 +52,7 @@ struct ApplicationFixture : ::testing::Test {
   void SetUp() override {
     engine::Log::SetStderr(false);
     profile = fs::path(testing::TempDir()) /
-              ("e1_app_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("app_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(profile);
   }
   void TearDown() override {

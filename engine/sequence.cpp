@@ -146,16 +146,7 @@ void SequenceCore::GotoTime(double t) {
   loop = std::max(loop, targetLoop);
   AdvanceTo(inLoop);
   if (Gone()) return;
-  if (onUpdate) {
-    auto cb = onUpdate;
-    cb();
-  }
-  if (Gone() || !end) return;
-  done = true;
-  if (onComplete) {
-    auto cb = onComplete;
-    cb();
-  }
+  NotifyStep(end);
 }
 
 void SequenceCore::Rewind() {

@@ -93,6 +93,10 @@ void Core::GotoTime(double t) {
   double inLoop = 0;
   Position(std::max(0.0, t - delay), end, loop, inLoop);
   ApplyProgress(inLoop, loop);
+  NotifyStep(end);
+}
+
+void Core::NotifyStep(bool end) {
   if (onUpdate) {
     auto cb = onUpdate;
     cb();

@@ -69,6 +69,10 @@ struct Core : std::enable_shared_from_this<Core> {
   // Where one loop stands at `local` seconds past the delay.
   void Position(double local, bool& end, int& loop, double& inLoop) const;
   void ApplyProgress(double inLoop, int loop);
+  // After a step: the update callback, then, when the step reached the end and nothing killed the
+  // tween meanwhile, done and the completion callback. Callbacks run from copies, so one may
+  // replace or clear itself.
+  void NotifyStep(bool end);
 };
 
 template <class V>

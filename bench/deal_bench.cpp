@@ -1,5 +1,5 @@
 // The deal and the reshuffle on the 144-tile five-layer pyramid (99 x 99 grid), beside the
-// step-by-step form that clears and scans the whole grid and copies every record each attempt.
+// record-by-record form that clears and scans the whole grid and copies every record each attempt.
 // The deal keeps the graph of the last layout it dealt; the NewLayout variants deal a layout other
 // than the last one's every time, as when a new level starts, so they pay for building it.
 #include <benchmark/benchmark.h>
@@ -14,7 +14,7 @@
 #include "board/model/d_map_data.h"
 #include "board/model/mahjong_solution.h"
 #include "board/model/presented_tile.h"
-#include "board/model/word_for_word_deal.h"
+#include "board/model/reference/reference_deal.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
@@ -115,10 +115,10 @@ void BM_Deal_Pyramid144_NewLayout(benchmark::State& state) {
   }
   Report(state, Clock::now() - start, attempts, deadEnds);
 }
-void BM_Deal_Pyramid144_Literal(benchmark::State& state) { RunDeal(state, &WordForWordDeal::GenerateData); }
+void BM_Deal_Pyramid144_RecordByRecord(benchmark::State& state) { RunDeal(state, &ReferenceDeal::GenerateData); }
 BENCHMARK(BM_Deal_Pyramid144)->Arg(36)->Arg(42);
 BENCHMARK(BM_Deal_Pyramid144_NewLayout)->Arg(36)->Arg(42);
-BENCHMARK(BM_Deal_Pyramid144_Literal)->Arg(36)->Arg(42);
+BENCHMARK(BM_Deal_Pyramid144_RecordByRecord)->Arg(36)->Arg(42);
 
 // Median and slowest single deal of 10,000, timed one by one; with newLayout, every deal on a
 // layout other than the last one's.
@@ -241,8 +241,8 @@ void RunShuffle(benchmark::State& state, Reshuffle reshuffle) {
 }
 
 void BM_Shuffle_Pyramid144(benchmark::State& state) { RunShuffle(state, &MahjongSolution::NormalShuffle); }
-void BM_Shuffle_Pyramid144_Literal(benchmark::State& state) { RunShuffle(state, &WordForWordDeal::NormalShuffle); }
+void BM_Shuffle_Pyramid144_RecordByRecord(benchmark::State& state) { RunShuffle(state, &ReferenceDeal::NormalShuffle); }
 BENCHMARK(BM_Shuffle_Pyramid144)->Arg(36)->Arg(42);
-BENCHMARK(BM_Shuffle_Pyramid144_Literal)->Arg(36)->Arg(42);
+BENCHMARK(BM_Shuffle_Pyramid144_RecordByRecord)->Arg(36)->Arg(42);
 
 }  // namespace

@@ -86,6 +86,7 @@ struct Workspace {
   std::vector<int32_t> faceSlots;  // open addressing into faceCounts, 1 + index, 0 when empty
   BoardBuilder builder;
   DealPlay play;
+  std::vector<int32_t> lastOrder;  // of the last deal or reshuffle that succeeded
 };
 Workspace& Work() {
   static thread_local Workspace work;
@@ -101,7 +102,7 @@ MahjongSolution::DealStats& MahjongSolution::Stats() {
 
 const MahjongSolution::DealStats& MahjongSolution::LastStats() { return Stats(); }
 
-const std::vector<int32_t>& MahjongSolution::LastRemovalOrder() { return Work().play.RemovalOrder(); }
+const std::vector<int32_t>& MahjongSolution::LastRemovalOrder() { return Work().lastOrder; }
 
 // --- Grid and neighbours ---------------------------------------------------------------------------
 
@@ -262,6 +263,7 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
         return false;
       }
       RecordsOf(data, isLock, total, work.builder, &work.play, TileUsedList);
+      work.lastOrder = work.play.RemovalOrder();
       stats.ok = true;
       return true;
     }
@@ -342,6 +344,7 @@ bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, Mahjon
         return false;
       }
       RecordsOf(ElementList, work.builder, &work.play, TileUsedList);
+      work.lastOrder = work.play.RemovalOrder();
       stats.ok = true;
       return true;
     }

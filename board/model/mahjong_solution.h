@@ -55,7 +55,9 @@ class MahjongSolution {
   };
   static const DealStats& LastStats();
   // Indices into the result list of the last successful deal or reshuffle, in the order the
-  // backwards play removed them, two by two: removing the pairs in this order clears the board.
+  // backwards play removed them, two by two: removing the pairs in this order clears the board. A
+  // call that fails leaves it as it was (its attempts' partial orders are never shown). Empty
+  // before the first success on this thread.
   static const std::vector<int32_t>& LastRemovalOrder();
 
   // --- Grid and neighbours ---------------------------------------------------------------------
@@ -82,8 +84,9 @@ class MahjongSolution {
   // repeatCount: the least number of pairs a face may get (raised to tiles / faces); isLock: copied
   // into every tile's IsNeedLock. The layer list may be changed by the one-free-tile repair.
   // False, with the list as given, for an odd number of tiles (warning); false and an empty list
-  // for an empty face list, a block outside the grid, a repair that would leave the grid, or when
-  // MaxAttempts attempts all ended in dead ends (one error line each).
+  // for an empty face list, a block outside the grid, a repair that would leave the grid, tiles
+  // that can never become free (tiles of one layer overlapping so that the play ends with tiles
+  // undealt), or when MaxAttempts attempts all ended in dead ends (one error line each).
   static bool GenerateData(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data,
                            const std::vector<int32_t>& elementIdList, int row, int col, int repeatCount, bool isLock);
 
@@ -91,7 +94,8 @@ class MahjongSolution {
   // Deals the faces still on the board again, pair for pair, over the tiles that remain. Record i
   // of TileUsedList belongs to ElementList[size - 1 - i]. A tile's cell may be moved by the repair.
   // `layer`: number of layers; `row`, `col`: grid size. False and an empty list when a cell is
-  // outside the grid, a repair would leave it, or MaxAttempts attempts failed (one error line).
+  // outside the grid, a repair would leave it, tiles can never become free (the play ends with
+  // pairs of faces undealt), or MaxAttempts attempts failed (one error line each).
   static bool NormalShuffle(const PresentedTileList& ElementList, MahjongBaseDataList& TileUsedList, int layer,
                             int row, int col);
   // The same; freeCount takes no part.
@@ -137,6 +141,5 @@ class MahjongSolution {
   static int DebugPairs(const MahjongBaseDataList& TileUsedList);
 
  private:
-  friend class WordForWordDeal;
   static DealStats& Stats();
 };

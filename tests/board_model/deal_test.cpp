@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "board/model/mahjong_solution.h"
-#include "board/model/word_for_word_deal.h"
+#include "board/model/reference/reference_deal.h"
 #include "board_test_support.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -97,7 +98,7 @@ TEST_F(DealTest, FacesAreCappedByTilesPerFace) {
   }
 }
 
-TEST_F(DealTest, FastDealMatchesTheStepByStepDeal) {
+TEST_F(DealTest, FastDealMatchesTheRecordByRecordDeal) {
   // Same random sequence, same deal: the compact play follows the record rules exactly.
   const Layout layouts[] = {
       {"pyramid", Pyramid, 36},
@@ -114,8 +115,8 @@ TEST_F(DealTest, FastDealMatchesTheStepByStepDeal) {
       ASSERT_TRUE(MahjongSolution::GenerateData(fast, a, Faces(layout.faces), 99, 99, 1, true));
       auto fastStats = MahjongSolution::LastStats();
       engine::Random::Seed(seed);
-      ASSERT_TRUE(WordForWordDeal::GenerateData(slow, b, Faces(layout.faces), 99, 99, 1, true));
-      auto slowStats = MahjongSolution::LastStats();
+      ASSERT_TRUE(ReferenceDeal::GenerateData(slow, b, Faces(layout.faces), 99, 99, 1, true));
+      auto slowStats = ReferenceDeal::LastStats();
       // Both results carry the full neighbour lists.
       ASSERT_TRUE(board_test::SameGraph(fast, slow)) << layout.name << " " << seed;
       EXPECT_EQ(fastStats.attempts, slowStats.attempts);
@@ -126,7 +127,7 @@ TEST_F(DealTest, FastDealMatchesTheStepByStepDeal) {
 
 TEST_F(DealTest, EachDealFollowsItsOwnLayout) {
   // The graph of the last layout is kept between deals: whatever came before, every deal must be
-  // the one the step-by-step form makes of the layout it is given.
+  // the one the record-by-record form makes of the layout it is given.
   std::vector<LayerData> moved = Pyramid();  // one tile to the far left: another graph, same count
   moved.back().ListRowCell.back().col = 0;
   std::vector<LayerData> shifted = Pyramid();  // the same graph at other cells
@@ -154,8 +155,8 @@ TEST_F(DealTest, EachDealFollowsItsOwnLayout) {
     bool fastOk = MahjongSolution::GenerateData(fast, fastData, Faces(9), 99, 99, 1, true);
     auto fastStats = MahjongSolution::LastStats();
     engine::Random::Seed(seed);
-    bool slowOk = WordForWordDeal::GenerateData(slow, slowData, Faces(9), 99, 99, 1, true);
-    auto slowStats = MahjongSolution::LastStats();
+    bool slowOk = ReferenceDeal::GenerateData(slow, slowData, Faces(9), 99, 99, 1, true);
+    auto slowStats = ReferenceDeal::LastStats();
     ASSERT_EQ(fastOk, slowOk) << "layout " << step.layout << " seed " << seed;
     ASSERT_TRUE(board_test::SameGraph(fast, slow)) << "layout " << step.layout << " seed " << seed;
     EXPECT_EQ(fastStats.attempts, slowStats.attempts) << step.layout;
@@ -169,6 +170,52 @@ TEST_F(DealTest, EachDealFollowsItsOwnLayout) {
         ASSERT_TRUE(fastData[k].ListRowCell[i].CompareTo(slowData[k].ListRowCell[i])) << step.layout;
     if (fastOk) {
       ASSERT_TRUE(board_test::ReplayClears(fast, MahjongSolution::LastRemovalOrder())) << step.layout;
+    }
+  }
+}
+
+TEST_F(DealTest, RemovalOrderIsTheLastSuccessfulDeals) {
+  // A deal that fails after attempts (a layout without clearing order) leaves the order of the deal
+  // before it, never a failed attempt's part of one.
+  std::vector<LayerData> good = Row(8);
+  engine::Random::Seed(9);
+  MahjongBaseDataList dealt;
+  ASSERT_TRUE(MahjongSolution::GenerateData(dealt, good, Faces(2), 99, 99, 1, true));
+  const std::vector<int32_t> order = MahjongSolution::LastRemovalOrder();
+  ASSERT_EQ(order.size(), 8u);
+
+  std::vector<LayerData> hopeless = Layers({{{4, 4}, {4, 12}}, {{4, 4}}, {{4, 4}}});
+  MahjongBaseDataList none;
+  EXPECT_FALSE(MahjongSolution::GenerateData(none, hopeless, Faces(2), 99, 99, 1, true));
+  EXPECT_EQ(MahjongSolution::LastRemovalOrder(), order);
+  board_test::FakeBoard stack;
+  for (auto [id, layer, col] : {std::tuple{1, 0, 4}, {1, 1, 4}, {2, 2, 4}, {2, 0, 12}}) stack.Add(id, layer, 4, col);
+  EXPECT_FALSE(MahjongSolution::NormalShuffle(stack.list, none, 3, 99, 99));
+  EXPECT_EQ(MahjongSolution::LastRemovalOrder(), order);
+  EXPECT_TRUE(board_test::ReplayClears(dealt, MahjongSolution::LastRemovalOrder()));
+}
+
+TEST_F(DealTest, UnlockedMapDealsTheSameBoardWithTheLockOff) {
+  // Without the blocking rule every tile is free in play, but the deal still plays backwards by
+  // its own rule: the same deal for the same seed, every record unlocked, the order still a
+  // clearing order under the deal's rule.
+  std::vector<LayerData> data = Pyramid();
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    MahjongBaseDataList locked, unlocked, reference;
+    engine::Random::Seed(seed);
+    ASSERT_TRUE(MahjongSolution::GenerateData(locked, data, Faces(36), 99, 99, 1, true));
+    engine::Random::Seed(seed);
+    ASSERT_TRUE(MahjongSolution::GenerateData(unlocked, data, Faces(36), 99, 99, 1, false));
+    ASSERT_TRUE(board_test::ReplayClears(unlocked, MahjongSolution::LastRemovalOrder())) << seed;
+    engine::Random::Seed(seed);
+    ASSERT_TRUE(ReferenceDeal::GenerateData(reference, data, Faces(36), 99, 99, 1, false));
+    ASSERT_TRUE(board_test::SameGraph(unlocked, locked)) << seed;
+    ASSERT_TRUE(board_test::SameGraph(unlocked, reference)) << seed;
+    for (size_t i = 0; i < unlocked.size(); ++i) {
+      ASSERT_FALSE(unlocked[i].IsNeedLock) << i;
+      ASSERT_FALSE(reference[i].IsNeedLock) << i;
+      ASSERT_TRUE(locked[i].IsNeedLock) << i;
+      ASSERT_TRUE(unlocked[i].IsFreeInPlay()) << i;
     }
   }
 }
@@ -263,13 +310,18 @@ TEST_F(DealTest, LayoutWithoutClearingOrderStopsAtTheBound) {
   // A stack of three and a lone tile: the two free tiles go first, then only the middle of the
   // stack is free, every time.
   std::vector<LayerData> data = Layers({{{4, 4}, {4, 12}}, {{4, 4}}, {{4, 4}}});
-  for (auto deal : {&MahjongSolution::GenerateData, &WordForWordDeal::GenerateData}) {
+  struct Deal {
+    bool (*generate)(MahjongBaseDataList&, std::vector<LayerData>&, const std::vector<int32_t>&, int, int, int, bool);
+    const MahjongSolution::DealStats& (*stats)();
+  };
+  for (Deal deal : {Deal{&MahjongSolution::GenerateData, &MahjongSolution::LastStats},
+                    Deal{&ReferenceDeal::GenerateData, &ReferenceDeal::LastStats}}) {
     log.Clear();
     MahjongBaseDataList dealt;
-    EXPECT_FALSE(deal(dealt, data, Faces(2), 99, 99, 1, true));
+    EXPECT_FALSE(deal.generate(dealt, data, Faces(2), 99, 99, 1, true));
     EXPECT_TRUE(dealt.empty());
-    EXPECT_EQ(MahjongSolution::LastStats().attempts, MahjongSolution::MaxAttempts);
-    EXPECT_EQ(MahjongSolution::LastStats().deadEnds, MahjongSolution::MaxAttempts);
+    EXPECT_EQ(deal.stats().attempts, MahjongSolution::MaxAttempts);
+    EXPECT_EQ(deal.stats().deadEnds, MahjongSolution::MaxAttempts);
     EXPECT_EQ(log.Count("", 'E'), 1);
     EXPECT_EQ(log.Count("attempts ended with a single free tile", 'E'), 1);
   }

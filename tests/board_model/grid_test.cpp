@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "board/model/mahjong_solution.h"
 #include "board_test_support.h"
+#include "engine/format.h"
 #include "engine/log.h"
+#include "engine/random.h"
 
 using board_test::At;
 using board_test::Build;
@@ -32,51 +35,75 @@ TEST(GridTest, LayerOrderAndTileListOrder) {
   EXPECT_EQ(tiles[1].OrderInLayer, 1);
 }
 
+// A tile's links as text: "L[..] R[..] U[..] D[..]", each neighbour as layer,row,col.
+std::string Links(const MahjongBaseData& t) {
+  auto list = [](const NearList& l) {
+    std::string s;
+    for (const MahjongBaseData* p : l) s += engine::Format("{0},{1},{2};", p->LayerIndex, p->CurRC.row, p->CurRC.col);
+    return s;
+  };
+  return "L[" + list(t.NearLeft) + "] R[" + list(t.NearRight) + "] U[" + list(t.NearUp) + "] D[" + list(t.NearDown) +
+         "]";
+}
+
+// The same layout's links two ways: the scan over the whole grid, and the records a deal returns
+// (built by the deal's own pass over the tiles).
+std::vector<std::pair<const char*, MahjongBaseDataList>> BothWays(const std::vector<LayerData>& data, int rows,
+                                                                  int cols) {
+  std::vector<LayerData> dealData = data;
+  MahjongBaseDataList dealt;
+  engine::Random::Seed(1);
+  EXPECT_TRUE(MahjongSolution::GenerateData(dealt, dealData, board_test::Faces(3), rows, cols, 1, true));
+  std::vector<std::pair<const char*, MahjongBaseDataList>> ways;
+  ways.emplace_back("scan", Build(data, rows, cols));
+  ways.emplace_back("deal", std::move(dealt));
+  return ways;
+}
+
 TEST(GridTest, NeighboursAtTheEdgesOfTheGrid) {
-  // Column 0 has nothing on its left; a tile whose column + 2 reaches MaxCol nothing on its right;
-  // the top layer nothing above.
-  auto data = Layers({{{0, 0}, {0, 2}, {0, 8}}, {{0, 2}}});
-  MahjongBaseDataList tiles = Build(data, 10, 10);
-  MahjongBaseData* left = At(tiles, 0, 0, 0);
-  MahjongBaseData* middle = At(tiles, 0, 0, 2);
-  MahjongBaseData* right = At(tiles, 0, 0, 8);
-  MahjongBaseData* top = At(tiles, 1, 0, 2);
-  EXPECT_TRUE(left->NearLeft.empty());
-  EXPECT_TRUE(Holds(left->NearRight, middle));
-  EXPECT_TRUE(Holds(middle->NearLeft, left));
-  EXPECT_TRUE(right->NearRight.empty());
-  EXPECT_TRUE(right->NearLeft.empty());
-  EXPECT_TRUE(top->NearUp.empty());
-  EXPECT_TRUE(Holds(middle->NearUp, top));
-  EXPECT_TRUE(Holds(top->NearDown, middle));
+  // A grid exactly as wide as the layout: column 0 has nothing on its left and a tile whose
+  // column + 2 reaches MaxCol nothing on its right, although the row before and the row after hold
+  // tiles at the far end (a scan running off one row lands on the next); the top layer has
+  // nothing above.
+  auto data = Layers({{{0, 0}, {0, 2}, {0, 8}, {2, 0}, {2, 8}}, {{0, 2}}});
+  struct Expect {
+    int layer, row, col;
+    const char* links;
+  } expected[] = {
+      {0, 0, 0, "L[] R[0,0,2;] U[] D[]"},
+      {0, 0, 2, "L[0,0,0;] R[] U[1,0,2;] D[]"},
+      {0, 0, 8, "L[] R[] U[] D[]"},
+      {0, 2, 0, "L[] R[] U[] D[]"},
+      {0, 2, 8, "L[] R[] U[] D[]"},
+      {1, 0, 2, "L[] R[] U[] D[0,0,2;]"},
+  };
+  for (auto& [way, tiles] : BothWays(data, 4, 10)) {
+    ASSERT_EQ(tiles.size(), 6u) << way;
+    for (const Expect& e : expected) {
+      MahjongBaseData* t = At(tiles, e.layer, e.row, e.col);
+      ASSERT_NE(t, nullptr) << way;
+      EXPECT_EQ(Links(*t), e.links) << way << " tile " << e.layer << "," << e.row << "," << e.col;
+    }
+  }
 }
 
-TEST(GridTest, TileAcrossTwoTilesIsOnBoth) {
-  auto data = Layers({{{2, 2}, {2, 4}}, {{2, 3}}});
-  MahjongBaseDataList tiles = Build(data);
-  MahjongBaseData* a = At(tiles, 0, 2, 2);
-  MahjongBaseData* b = At(tiles, 0, 2, 4);
-  MahjongBaseData* up = At(tiles, 1, 2, 3);
-  EXPECT_TRUE(Holds(a->NearUp, up));
-  EXPECT_TRUE(Holds(b->NearUp, up));
-  ASSERT_EQ(up->NearDown.size(), 2u);
-  EXPECT_TRUE(Holds(up->NearDown, a));
-  EXPECT_TRUE(Holds(up->NearDown, b));
-}
-
-TEST(GridTest, SideNeighbourHalfARowOffCountsOnce) {
-  // The right tile stands one cell lower; the left tile's rows r..r+1 still meet it, and a tile
-  // covering both visited cells is listed once.
-  auto data = Layers({{{2, 2}, {3, 4}, {2, 6}}});
-  MahjongBaseDataList tiles = Build(data);
-  MahjongBaseData* a = At(tiles, 0, 2, 2);
-  MahjongBaseData* b = At(tiles, 0, 3, 4);
-  MahjongBaseData* c = At(tiles, 0, 2, 6);
-  EXPECT_EQ(a->NearRight.size(), 1u);
-  EXPECT_TRUE(Holds(a->NearRight, b));
-  EXPECT_TRUE(Holds(b->NearLeft, a));
-  EXPECT_TRUE(Holds(b->NearRight, c));
-  EXPECT_TRUE(Holds(c->NearLeft, b));
+TEST(GridTest, SideNeighbourUpToHalfARowOffCountsOnce) {
+  // Rows r..r+1 are examined: a neighbour one row higher or lower counts, one in line covers both
+  // examined cells and is listed once, two rows off is no neighbour.
+  struct Case {
+    int offset;
+    bool neighbours;
+  } cases[] = {{-2, false}, {-1, true}, {0, true}, {1, true}, {2, false}};
+  for (const Case& c : cases) {
+    auto data = Layers({{{4, 2}, {4 + c.offset, 4}}});
+    for (auto& [way, tiles] : BothWays(data, 99, 99)) {
+      const std::string b = engine::Format("0,{0},4;", 4 + c.offset);
+      EXPECT_EQ(Links(*At(tiles, 0, 4, 2)), c.neighbours ? "L[] R[" + b + "] U[] D[]" : "L[] R[] U[] D[]")
+          << way << " offset " << c.offset;
+      EXPECT_EQ(Links(*At(tiles, 0, 4 + c.offset, 4)), c.neighbours ? "L[0,4,2;] R[] U[] D[]" : "L[] R[] U[] D[]")
+          << way << " offset " << c.offset;
+    }
+  }
 }
 
 TEST(GridTest, RowWithBlockingRuleFreesFromTheEnds) {

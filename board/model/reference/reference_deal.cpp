@@ -1,14 +1,46 @@
-#include "board/model/word_for_word_deal.h"
+#include "board/model/reference/reference_deal.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "board/model/presented_tile.h"
 #include "engine/log.h"
 
-bool WordForWordDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data,
+namespace {
+
+MahjongSolution::DealStats& Stats() {
+  static thread_local MahjongSolution::DealStats stats;
+  return stats;
+}
+
+// Marks the working records so that the tiles the play does not reach can be told apart: tiles of
+// one layer that overlap can hide a tile from every free list, and the play then runs out of free
+// tiles with tiles or faces left.
+constexpr int32_t kUndealt = INT32_MIN;
+void MarkUndealt(MahjongBaseDataList& working) {
+  for (MahjongBaseData& tile : working) tile.ID = kUndealt;
+}
+// Copies the faces the play gave over to the result; returns how many tiles it reached. A tile it
+// did not reach keeps the face the result has for it.
+size_t CopyDealt(const MahjongBaseDataList& working, MahjongBaseDataList& result) {
+  size_t dealt = 0;
+  for (size_t i = 0; i < working.size(); ++i) {
+    if (working[i].ID == kUndealt) continue;
+    result[i].ID = working[i].ID;
+    result[i].LayerIndex = working[i].LayerIndex;
+    ++dealt;
+  }
+  return dealt;
+}
+
+}  // namespace
+
+const MahjongSolution::DealStats& ReferenceDeal::LastStats() { return Stats(); }
+
+bool ReferenceDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data,
                                    const std::vector<int32_t>& elementIdList, int row, int col, int repeatCount,
                                    bool isLock) {
-  MahjongSolution::DealStats& stats = MahjongSolution::Stats();
+  MahjongSolution::DealStats& stats = Stats();
   stats = {};
   int layers = static_cast<int>(data.size());
   GridMap gridMap;
@@ -57,10 +89,15 @@ bool WordForWordDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
     if (stats.attempts == MahjongSolution::MaxAttempts) break;
     TileUsedList = working;  // the copy keeps the full neighbour lists
     ++stats.attempts;
+    MarkUndealt(working);
     if (MahjongSolution::SetupMahjongID(freeTileList, elementIdList, repeatCount)) {
-      for (size_t i = 0; i < working.size(); ++i) {
-        TileUsedList[i].ID = working[i].ID;
-        TileUsedList[i].LayerIndex = working[i].LayerIndex;
+      size_t dealt = CopyDealt(working, TileUsedList);
+      if (dealt != working.size()) {
+        engine::Log::E("GenerateData: {0} of {1} tiles can never become free (tiles of one layer overlap), the "
+                       "level cannot be dealt",
+                       working.size() - dealt, working.size());
+        TileUsedList.clear();
+        return false;
       }
       working.clear();
       freeTileList.clear();
@@ -77,9 +114,9 @@ bool WordForWordDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
   return false;
 }
 
-bool WordForWordDeal::NormalShuffle(const PresentedTileList& ElementList, MahjongBaseDataList& TileUsedList,
+bool ReferenceDeal::NormalShuffle(const PresentedTileList& ElementList, MahjongBaseDataList& TileUsedList,
                                     int layer, int row, int col) {
-  MahjongSolution::DealStats& stats = MahjongSolution::Stats();
+  MahjongSolution::DealStats& stats = Stats();
   stats = {};
   GridMap gridMap;
   if (!gridMap.Reset(layer, row, col)) {
@@ -114,10 +151,15 @@ bool WordForWordDeal::NormalShuffle(const PresentedTileList& ElementList, Mahjon
     if (stats.attempts == MahjongSolution::MaxAttempts) break;
     TileUsedList = working;
     ++stats.attempts;
+    MarkUndealt(working);
     if (MahjongSolution::SetupMahjongID(freeTileList, elementIdList)) {
-      for (size_t i = 0; i < working.size(); ++i) {
-        TileUsedList[i].ID = working[i].ID;
-        TileUsedList[i].LayerIndex = working[i].LayerIndex;
+      size_t dealt = CopyDealt(working, TileUsedList);
+      if (dealt < 2 * elementIdList.size()) {
+        engine::Log::E("NormalShuffle: {0} of {1} tiles can never become free (tiles of one layer overlap), the "
+                       "board cannot be reshuffled",
+                       2 * elementIdList.size() - dealt, ElementList.size());
+        TileUsedList.clear();
+        return false;
       }
       working.clear();
       freeTileList.clear();

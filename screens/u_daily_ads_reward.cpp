@@ -1,0 +1,1 @@
+#include "screens/u_daily_ads_reward.h"

@@ -1,5 +1,7 @@
 #include "catalogue/level_stage_data.h"
 
+#include <algorithm>
+
 #include "board/model/d_map_data.h"
 #include "engine/json_mapper.h"
 #include "engine/log.h"
@@ -57,6 +59,9 @@ void LevelStageData::Map(engine::JsonMapper& m) {
   m.Field("StageID", StageID);
   m.Field("LevelNum", LevelNum);
   m.Field("StarNum", StarNum);
+  // A level earns 0 to 3 stars; a stored count outside that is damage, and summing it could
+  // overflow the total.
+  if (m.Reading()) StarNum = std::clamp<int32_t>(StarNum, 0, 3);
   m.Field("IsLock", IsLock);
   m.Field("useToolCount", useToolCount);
   m.Field("Reward", Reward);

@@ -8,7 +8,8 @@
 // Document form (Map): the keys "MapData", "LevelTime", "StageID", "LevelNum", "StarNum", "IsLock",
 // "useToolCount", "Reward" in that order; ConfigurePath is never written nor read. A level whose map
 // was never loaded writes "MapData" as an object of empty values (empty name, empty arrays, zero
-// numbers, false); reading that empty form back leaves MapData null ("not loaded").
+// numbers, false); reading that empty form back leaves MapData null ("not loaded"). A StarNum
+// outside 0..3 reads as the nearest of them.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -30,6 +30,7 @@ std::string Usage(const std::string& program) {
          "  --seed N           seed the random generator\n"
          "  --screenshot FILE  write the last frame as PNG\n"
          "  --window WxH       window size in pixels\n"
+         "  --open FILE        (mahjong-editor) open this map at start\n"
          "  --help             this text\n";
 }
 
@@ -40,7 +41,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, const std::str
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
         r.error = "option " + a + " needs a value";
         return false;
       }
@@ -56,6 +57,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, const std::str
       if (!value(o.dataDir)) break;
     } else if (a == "--profile") {
       if (!value(o.profileDir)) break;
+    } else if (a == "--open") {
+      if (!value(o.openFile)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
     } else if (a == "--frames") {

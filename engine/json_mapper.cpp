@@ -1,8 +1,10 @@
 #include "engine/json_mapper.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -124,6 +126,53 @@ void Value(Context& c, bool reading, Node& n, std::string& v) {
   }
 }
 
+void Append(std::string& out, bool v) { out += v ? "true" : "false"; }
+
+void Append(std::string& out, int64_t v) {
+  char buffer[24];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  out.append(buffer, end);
+}
+
+void Append(std::string& out, uint64_t v) {
+  char buffer[24];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  out.append(buffer, end);
+}
+
+void Append(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  // nlohmann's own shortest round-trip form (with ".0" on whole numbers), as its dump writes it.
+  char buffer[64];
+  char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, v);
+  out.append(buffer, end);
+}
+
+void Append(std::string& out, float v) {
+  // As the tree writer stores a float: through its shortest text, as a double.
+  Append(out, std::strtod(FloatToString(v).c_str(), nullptr));
+}
+
+void Append(std::string& out, std::string_view v) {
+  bool plain = true;
+  for (unsigned char ch : v)
+    if (ch < 0x20 || ch >= 0x7f || ch == '"' || ch == '\\') {
+      plain = false;
+      break;
+    }
+  if (plain) {
+    out += '"';
+    out.append(v);
+    out += '"';
+    return;
+  }
+  // Escapes and bytes that are not UTF-8 (written as U+FFFD) exactly as the tree writer does.
+  out += Node(std::string(v)).dump(-1, ' ', false, Node::error_handler_t::replace);
+}
+
 bool IsNull(const Node& n) { return n.is_null(); }
 void SetNull(Node& n) { n = nullptr; }
 
@@ -171,13 +220,187 @@ std::vector<std::string> Keys(const Node& n) {
   return keys;
 }
 
+namespace {
+// ordered_map is a vector of pairs; reaching the vector gives index access and appending without
+// its linear search for an equal key.
+using Members = std::vector<std::pair<const std::string, Node>>;
+Members& MembersOf(Node& n) { return static_cast<Members&>(n.get_ref<Node::object_t&>()); }
+const Members& MembersOf(const Node& n) { return static_cast<const Members&>(n.get_ref<const Node::object_t&>()); }
+}  // namespace
+
+size_t ObjectSize(const Node& n) { return n.is_object() ? MembersOf(n).size() : 0; }
+const std::string& KeyAt(const Node& n, size_t i) { return MembersOf(n)[i].first; }
+Node& MemberAt(Node& n, size_t i) { return MembersOf(n)[i].second; }
+
+std::string CheckLimits(std::string_view text, size_t* offset) {
+  if (text.size() > kJsonMaxBytes) {
+    if (offset) *offset = kJsonMaxBytes;
+    return "the text is larger than " + std::to_string(kJsonMaxBytes >> 20) + " MiB";
+  }
+  // Brackets inside strings do not count; a string runs to the next unescaped double quote.
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (inString) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '{' || ch == '[') {
+      if (++depth > kJsonMaxDepth) {
+        if (offset) *offset = i;
+        return "the text nests objects and arrays deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+      }
+    } else if (ch == '}' || ch == ']') {
+      if (depth > 0) --depth;
+    }
+  }
+  return {};
+}
+
+namespace {
+
+// Builds the document from the parser's events. nlohmann's own builder inserts each key of an
+// ordered object with a linear search for an equal key, which makes a large object quadratic; here
+// keys are appended and a repeated key is found through an index once an object grows past a few
+// keys.
+class DocumentBuilder {
+ public:
+  using number_integer_t = Node::number_integer_t;
+  using number_unsigned_t = Node::number_unsigned_t;
+  using number_float_t = Node::number_float_t;
+  using string_t = Node::string_t;
+  using binary_t = Node::binary_t;
+
+  explicit DocumentBuilder(Node& root) : root_(root) {}
+
+  bool null() { return Put(nullptr); }
+  bool boolean(bool v) { return Put(v); }
+  bool number_integer(number_integer_t v) { return Put(v); }
+  bool number_unsigned(number_unsigned_t v) { return Put(v); }
+  bool number_float(number_float_t v, const string_t&) { return Put(v); }
+  bool string(string_t& v) { return Put(std::move(v)); }
+  bool binary(binary_t&) { return Refuse("binary values are not JSON"); }
+
+  bool start_object(std::size_t) {
+    Node* n = Put(Node::object());
+    if (!n) return false;
+    return Open(n);
+  }
+  bool key(string_t& k) {
+    Frame& f = frames_.back();
+    Members& members = MembersOf(*f.node);
+    size_t at = members.size();
+    if (!f.index.empty()) {
+      auto it = f.index.find(k);
+      if (it != f.index.end()) at = it->second;
+    } else {
+      for (size_t i = 0; i < members.size(); ++i)
+        if (members[i].first == k) at = i;
+    }
+    if (at == members.size()) {
+      members.emplace_back(k, nullptr);
+      if (!f.index.empty()) {
+        f.index.emplace(k, at);
+      } else if (members.size() > kLinearKeys) {
+        for (size_t i = 0; i < members.size(); ++i) f.index.emplace(members[i].first, i);
+      }
+    }
+    pending_ = &members[at].second;
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) {
+    Node* n = Put(Node::array());
+    if (!n) return false;
+    return Open(n);
+  }
+  bool end_array() { return Close(); }
+
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+    if (error_.empty()) {
+      error_ = ex.what();
+      offset_ = position > 0 ? position - 1 : 0;
+    }
+    return false;
+  }
+
+  const std::string& Error() const { return error_; }
+  size_t Offset() const { return offset_; }
+
+ private:
+  static constexpr size_t kLinearKeys = 16;
+  struct Frame {
+    Node* node;
+    std::unordered_map<std::string, size_t> index;
+  };
+
+  template <class V>
+  Node* Put(V&& v) {
+    if (frames_.empty()) {
+      root_ = Node(std::forward<V>(v));
+      return &root_;
+    }
+    Node* top = frames_.back().node;
+    if (top->is_array()) {
+      auto& elements = top->get_ref<Node::array_t&>();
+      elements.emplace_back(std::forward<V>(v));
+      return &elements.back();
+    }
+    *pending_ = Node(std::forward<V>(v));
+    return pending_;
+  }
+  bool Open(Node* n) {
+    if (static_cast<int>(frames_.size()) >= kJsonMaxDepth)
+      return Refuse("the text nests objects and arrays deeper than " + std::to_string(kJsonMaxDepth) + " levels");
+    frames_.push_back({n, {}});
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    return true;
+  }
+  bool Refuse(std::string why) {
+    if (error_.empty()) error_ = std::move(why);
+    return false;
+  }
+
+  Node& root_;
+  std::vector<Frame> frames_;
+  Node* pending_ = nullptr;
+  std::string error_;
+  size_t offset_ = 0;
+};
+
+}  // namespace
+
+bool Parse(std::string_view text, Node& out, std::string& error, size_t* offset) {
+  const std::string prefix = "the text is not valid JSON: ";
+  if (std::string why = CheckLimits(text, offset); !why.empty()) {
+    error = prefix + why;
+    return false;
+  }
+  DocumentBuilder builder(out);
+  bool ok = false;
+  try {
+    ok = Node::sax_parse(text.begin(), text.end(), &builder);
+  } catch (const std::exception& e) {
+    // The parser reports its faults through the builder; anything else (memory) ends up here.
+    error = prefix + e.what();
+    if (offset) *offset = 0;
+    return false;
+  }
+  if (ok) return true;
+  error = prefix + (builder.Error().empty() ? std::string("the parser stopped") : builder.Error());
+  if (offset) *offset = builder.Offset();
+  return false;
+}
+
 JsonResult ReadErased(std::string_view text, void* record, MapFn fn) {
   Node doc;
-  try {
-    doc = Node::parse(text);
-  } catch (const nlohmann::ordered_json::parse_error& e) {
-    return {std::string("the text is not valid JSON: ") + e.what()};
-  }
+  std::string error;
+  if (!Parse(text, doc, error)) return {error};
   Context c;
   if (!doc.is_object()) return {"expected an object"};
   JsonMapper m(c, true, doc);

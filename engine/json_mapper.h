@@ -14,6 +14,11 @@
 // Supported fields: bool, integers, float, double, std::string, enums (as their number), records
 // with Map, std::vector and std::map<std::string, T> of those, std::unique_ptr / std::shared_ptr of
 // those (null as JSON null).
+//
+// Limits of every reader (ReadJson, json_detail::Parse): a text longer than kJsonMaxBytes or nested
+// deeper than kJsonMaxDepth objects and arrays is refused as unreadable before it is parsed, and so
+// is any number the parser cannot hold (1e400); none of these throws. Objects read in time linear
+// in their number of keys (a repeated key keeps its first place and takes the last value).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,6 +32,9 @@
 namespace engine {
 
 class JsonMapper;
+
+inline constexpr int kJsonMaxDepth = 64;
+inline constexpr size_t kJsonMaxBytes = size_t{64} << 20;
 
 template <class T>
 concept JsonRecord = requires(T& t, JsonMapper& m) { t.Map(m); };
@@ -71,28 +79,59 @@ size_t ArraySize(const Node& n);
 Node& Element(Node& n, size_t i);
 Node& AddElement(Node& n);
 std::vector<std::string> Keys(const Node& n);
+size_t ObjectSize(const Node& n);
+const std::string& KeyAt(const Node& n, size_t i);
+Node& MemberAt(Node& n, size_t i);
+
+// The size and nesting limits alone: empty when the text keeps them, otherwise the reason, with the
+// byte offset of the fault in *offset.
+std::string CheckLimits(std::string_view text, size_t* offset = nullptr);
+// Parses a whole document under the limits above. False: `error` says why ("the text is not valid
+// JSON: ..."), `*offset` (when given) is the byte offset of the fault, and `out` is unspecified.
+bool Parse(std::string_view text, Node& out, std::string& error, size_t* offset = nullptr);
+}  // namespace json_detail
+
+namespace json_detail {
+// The streaming writer's scalars: the same text nlohmann's one-line dump gives for the same value.
+void Append(std::string& out, bool v);
+void Append(std::string& out, int64_t v);
+void Append(std::string& out, uint64_t v);
+void Append(std::string& out, float v);
+void Append(std::string& out, double v);
+void Append(std::string& out, std::string_view v);
 }  // namespace json_detail
 
 class JsonMapper {
  public:
   JsonMapper(json_detail::Context& context, bool reading, json_detail::Node& object)
-      : context_(context), reading_(reading), object_(object) {}
+      : context_(&context), reading_(reading), object_(&object) {}
+  // Writing straight into text, without building a tree (WriteJsonText).
+  explicit JsonMapper(std::string& out) : out_(&out) {}
 
   bool Reading() const { return reading_; }
   bool Writing() const { return !reading_; }
 
   template <class T>
   void Field(std::string_view key, T& value) {
+    if (out_) {
+      if (!first_) *out_ += ',';
+      first_ = false;
+      json_detail::Append(*out_, key);
+      *out_ += ':';
+      StreamValue(*out_, value);
+      return;
+    }
+    json_detail::Context& context = *context_;
     if (reading_) {
-      json_detail::Node* n = json_detail::Member(object_, key);
+      json_detail::Node* n = json_detail::Member(*object_, key);
       if (!n) return;
-      context_.path.emplace_back(key);
-      MapValue(context_, true, *n, value);
-      context_.path.pop_back();
+      context.path.emplace_back(key);
+      MapValue(context, true, *n, value);
+      context.path.pop_back();
     } else {
-      context_.path.emplace_back(key);
-      MapValue(context_, false, json_detail::AddMember(object_, key), value);
-      context_.path.pop_back();
+      context.path.emplace_back(key);
+      MapValue(context, false, json_detail::AddMember(*object_, key), value);
+      context.path.pop_back();
     }
   }
 
@@ -104,11 +143,15 @@ class JsonMapper {
 
   template <class T>
   static void MapValue(json_detail::Context& c, bool reading, json_detail::Node& n, T& v);
+  template <class T>
+  static void StreamValue(std::string& out, T& v);
 
  private:
-  json_detail::Context& context_;
-  bool reading_;
-  json_detail::Node& object_;
+  json_detail::Context* context_ = nullptr;
+  bool reading_ = false;
+  json_detail::Node* object_ = nullptr;
+  std::string* out_ = nullptr;
+  bool first_ = true;
 };
 
 namespace json_detail {
@@ -164,9 +207,10 @@ void JsonMapper::MapValue(json_detail::Context& c, bool reading, json_detail::No
     if (!BeginObject(c, reading, n)) return;
     if (reading) {
       T result;
-      for (auto& key : Keys(n)) {
+      for (size_t i = 0, size = ObjectSize(n); i < size; ++i) {
+        const std::string& key = KeyAt(n, i);
         c.path.push_back(key);
-        MapValue(c, true, *Member(n, key), result[key]);
+        MapValue(c, true, MemberAt(n, i), result[key]);
         c.path.pop_back();
       }
       v = std::move(result);
@@ -196,6 +240,72 @@ void JsonMapper::MapValue(json_detail::Context& c, bool reading, json_detail::No
   } else {
     Value(c, reading, n, v);
   }
+}
+
+template <class T>
+void JsonMapper::StreamValue(std::string& out, T& v) {
+  using namespace json_detail;
+  if constexpr (std::is_enum_v<T>) {
+    using U = std::underlying_type_t<T>;
+    if constexpr (std::is_signed_v<U>)
+      Append(out, static_cast<int64_t>(v));
+    else
+      Append(out, static_cast<uint64_t>(v));
+  } else if constexpr (JsonRecord<T>) {
+    out += '{';
+    JsonMapper m(out);
+    v.Map(m);
+    out += '}';
+  } else if constexpr (IsVector<T>::value) {
+    out += '[';
+    bool first = true;
+    for (auto&& e : v) {
+      if (!first) out += ',';
+      first = false;
+      if constexpr (std::is_same_v<typename T::value_type, bool>) {
+        Append(out, static_cast<bool>(e));
+      } else {
+        StreamValue(out, e);
+      }
+    }
+    out += ']';
+  } else if constexpr (IsStringMap<T>::value) {
+    out += '{';
+    bool first = true;
+    for (auto& [key, e] : v) {
+      if (!first) out += ',';
+      first = false;
+      Append(out, std::string_view(key));
+      out += ':';
+      StreamValue(out, e);
+    }
+    out += '}';
+  } else if constexpr (IsPointer<T>::value) {
+    if (!v)
+      out += "null";
+    else
+      StreamValue(out, *v);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    Append(out, v);
+  } else if constexpr (std::is_integral_v<T>) {
+    if constexpr (std::is_signed_v<T>)
+      Append(out, static_cast<int64_t>(v));
+    else
+      Append(out, static_cast<uint64_t>(v));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    Append(out, std::string_view(v));
+  } else {
+    Append(out, v);  // float, double
+  }
+}
+
+// The record as one line of JSON text, written straight out without building a tree: the very
+// text WriteJson(record) gives, at a fraction of its cost.
+template <class T>
+std::string WriteJsonText(const T& record) {
+  std::string out;
+  JsonMapper::StreamValue(out, const_cast<T&>(record));
+  return out;
 }
 
 // Parses the text and reads the record from it. A text that does not parse leaves the record as it

@@ -9,13 +9,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_mapper.h"
 #include "engine/log.h"
 
 // File layout, one object per key, named by the value's type so that it reads back as written:
@@ -34,6 +33,8 @@ constexpr const char* kFileName = "prefs.json";
 // the editor) never write into the same temporary file.
 constexpr const char* kTempPrefix = "prefs.json.tmp";
 constexpr int kFormat = 1;
+// A store file above this size is not ours (or not a store any more): it is refused as unreadable.
+constexpr uint64_t kMaxFileBytes = kPreferencesMaxFileBytes;
 
 struct Store {
   std::map<std::string, Value> values;
@@ -109,7 +110,11 @@ std::string Serialize(const std::map<std::string, Value>& values) {
 
 // Parses a whole file; any fault of shape makes the file unreadable rather than half-read.
 bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& why) {
-  auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
+  // Nesting is refused before parsing; the values go into a sorted map anyway, so the document is
+  // read into the sorted (logarithmic) form, which keeps a file of many keys fast. A number the
+  // parser cannot hold (1e400) is a parse error here, never an exception.
+  if (std::string deep = json_detail::CheckLimits(text); !deep.empty()) return why = deep, false;
+  auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) return why = "not valid JSON", false;
   if (!doc.is_object()) return why = "not a JSON object", false;
   auto values = doc.find("Values");
@@ -225,13 +230,38 @@ void RemoveStaleTemps(const std::string& folder) {
   }
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
+// Reads the store file. Opened without blocking (a FIFO in its place must not hang the start) and
+// only when it is a regular file below the size cap; anything else is unreadable, with the reason.
+bool ReadFile(const std::string& path, std::string& out, std::string& why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return why = std::string("cannot be opened: ") + std::strerror(errno), false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    why = std::string("cannot be read: ") + std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "not a regular file", ok = false;
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB", ok = false;
+  }
+  out.clear();
+  char buffer[65536];
+  while (ok) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::string("cannot be read: ") + std::strerror(errno), ok = false;
+    } else if (n == 0) {
+      break;
+    } else if (out.size() + static_cast<size_t>(n) > kMaxFileBytes) {
+      // Grew while being read.
+      why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB", ok = false;
+    } else {
+      out.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -253,12 +283,13 @@ bool Preferences::Open(const std::string& folder) {
   RemoveStaleTemps(folder);
 
   std::string path = FilePath();
-  if (!fs::exists(path, ec)) return true;
+  // A dangling link is something in the way as well; only a name that is truly free means "no file".
+  if (!fs::exists(fs::symlink_status(path, ec))) return true;
   std::string text;
   std::string why;
   std::map<std::string, Value> values;
-  if (!ReadFile(path, text)) {
-    why = "cannot be read";
+  if (!ReadFile(path, text, why)) {
+    // why says what is wrong with the file
   } else if (Parse(text, values, why)) {
     s.values = std::move(values);
     return true;

@@ -9,7 +9,10 @@
 //   (none when there is no file yet); it returns false only when the folder cannot be made. An
 //   already open folder is flushed and closed first. An unreadable file (bad JSON, wrong shape)
 //   is moved aside under a fresh name (never overwriting an earlier one, never deleted) and the
-//   store starts empty, with one error line naming both paths.
+//   store starts empty, with one error line naming both paths. Unreadable also covers anything in
+//   the file's place that is not a regular file (a FIFO, a link to a device: opened without
+//   blocking and never read), a file above kPreferencesMaxFileBytes and JSON nested deeper than
+//   kJsonMaxDepth (engine/json_mapper.h).
 // - A flush writes a temporary file in the same folder, syncs it, renames it over the old file and
 //   syncs the folder: a crash at any moment leaves the old or the new contents, never a torn file.
 // - FlushIfChanged() is called by the application at the end of every frame; it writes only when a
@@ -17,9 +20,12 @@
 // - A key holds one value of one type; setting another type replaces it, and reading a key with
 //   another type than it holds returns the default. Setting a value equal to the stored one is no
 //   change. A failed write keeps the change pending (retried at the next flush, logged once).
+#include <cstdint>
 #include <string>
 
 namespace engine {
+
+inline constexpr uint64_t kPreferencesMaxFileBytes = uint64_t{64} << 20;
 
 class Preferences {
  public:

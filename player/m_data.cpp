@@ -1,5 +1,8 @@
 #include "player/m_data.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "catalogue/level_stage_data.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -10,7 +13,28 @@ MData::~MData() = default;
 
 void MData::Init() {
   engine::Log::I("MData Init");
+  KeepToolAdsKeysToTools();
   DictToolAdsPerDay.InitData();
+}
+
+void MData::KeepToolAdsKeysToTools() {
+  // The prefix and the entry keys come from the document, and entries are written under them: a
+  // damaged document must not make us write over other preferences ("MKey", its kept backups).
+  auto& dict = DictToolAdsPerDay;
+  bool changed = dict.StoreKey != kToolAdsPerDayPrefix;
+  dict.StoreKey = kToolAdsPerDayPrefix;
+  std::vector<std::string> kept;
+  for (const std::string& k : dict.ListKey) {
+    if (!EObjectTypeFromName(k) || std::find(kept.begin(), kept.end(), k) != kept.end()) {
+      changed = true;
+      continue;
+    }
+    kept.push_back(k);
+  }
+  dict.ListKey = std::move(kept);
+  if (changed)
+    engine::Log::W("MData Init: the per-tool counters named keys other than the tools; kept only the tools under \"{0}\"",
+                   kToolAdsPerDayPrefix);
 }
 
 std::shared_ptr<LevelStageData> MData::GetLevelStageData(const std::string& StageID, int32_t LevelNum) const {
@@ -44,9 +68,10 @@ bool MData::SaveLevelStageData(const LevelStageData& d) {
 }
 
 int32_t MData::CalcTotalStar() const {
-  int32_t total = 0;
+  // Wide, so that no count set in memory can wrap the sum; the result saturates.
+  int64_t total = 0;
   for (const auto& r : List_Stage_Level_Save_Data) total += r->StarNum;
-  return total;
+  return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
 bool MData::LoginNewDay() {

@@ -22,14 +22,18 @@ class MData : public GVData {
  public:
   std::vector<std::shared_ptr<LevelStageData>> List_Stage_Level_Save_Data;
   DDailyAdsReward DailyAdsReward;
-  MDictData<DToolAdsPerDay> DictToolAdsPerDay{"ToolAdsPerDay"};
+  static constexpr const char* kToolAdsPerDayPrefix = "ToolAdsPerDay";
+  MDictData<DToolAdsPerDay> DictToolAdsPerDay{kToolAdsPerDayPrefix};
   bool Ditry = false;  // cleared by every save; never set; not in the document
 
   MData();
   ~MData() override;
 
-  // Logs "MData Init" and reads the per-tool entries of DictToolAdsPerDay.
+  // Logs "MData Init" and reads the per-tool entries of DictToolAdsPerDay. The dictionary's prefix
+  // is set back to "ToolAdsPerDay" and its key list keeps only tool names (EObjectType members,
+  // each once), whatever the document said, with one warning line when anything was dropped.
   void Init();
+  void KeepToolAdsKeysToTools();
 
   // First stored result of (StageID, LevelNum), else null.
   std::shared_ptr<LevelStageData> GetLevelStageData(const std::string& StageID, int32_t LevelNum) const;

@@ -75,9 +75,51 @@ void ReadTable(Context& c, Node& root, const std::string& prefix, KeyData<T>& ta
   table = KeyData<T>(std::move(keys), std::move(values));
 }
 
+template <class T>
+void StreamTable(std::string& out, const std::string& prefix, const KeyData<T>& table) {
+  auto& keys = const_cast<std::vector<std::string>&>(table.Keys);
+  auto& values = const_cast<std::vector<T>&>(table.Values);
+  auto member = [&](const std::string& key) {
+    if (out.size() > 1) out += ',';
+    engine::json_detail::Append(out, std::string_view(key));
+    out += ':';
+  };
+  member(prefix + "Data");
+  out += "{\"Keys\":";
+  engine::JsonMapper::StreamValue(out, keys);
+  out += ",\"Values\":";
+  engine::JsonMapper::StreamValue(out, values);
+  out += '}';
+  member(prefix + "_Keys");
+  engine::JsonMapper::StreamValue(out, keys);
+  member(prefix + "_Values");
+  engine::JsonMapper::StreamValue(out, values);
+}
+
 }  // namespace
 
 std::string PlayerDocument::Write(const MData& data, int indent) {
+  if (indent >= 0) return WriteTree(data, indent);
+  // Written straight out, member by member: the same text as WriteTree(data, -1), without the tree.
+  std::string out;
+  out.reserve(4096);
+  out += '{';
+  StreamTable(out, "Bool", data.BoolData);
+  StreamTable(out, "Float", data.FloatData);
+  StreamTable(out, "Double", data.DoubleData);
+  StreamTable(out, "Int", data.IntData);
+  StreamTable(out, "String", data.StringData);
+  out += ",\"List_Stage_Level_Save_Data\":";
+  engine::JsonMapper::StreamValue(out, const_cast<MData&>(data).List_Stage_Level_Save_Data);
+  out += ",\"DailyAdsReward\":";
+  engine::JsonMapper::StreamValue(out, const_cast<MData&>(data).DailyAdsReward);
+  out += ",\"DictToolAdsPerDay\":";
+  engine::JsonMapper::StreamValue(out, const_cast<MData&>(data).DictToolAdsPerDay);
+  out += '}';
+  return out;
+}
+
+std::string PlayerDocument::WriteTree(const MData& data, int indent) {
   Node root = Node::object();
   Context c;
   WriteTable(c, root, "Bool", data.BoolData);
@@ -94,11 +136,8 @@ std::string PlayerDocument::Write(const MData& data, int indent) {
 
 engine::JsonResult PlayerDocument::Read(std::string_view text, MData& data) {
   Node root;
-  try {
-    root = Node::parse(text);
-  } catch (const Node::parse_error& e) {
-    return {std::string("the text is not valid JSON: ") + e.what()};
-  }
+  std::string error;
+  if (!engine::json_detail::Parse(text, root, error)) return {error};
   if (!root.is_object()) return {"expected an object"};
   Context c;
   ReadTable(c, root, "Bool", data.BoolData);

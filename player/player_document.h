@@ -16,7 +16,10 @@ class MData;
 
 class PlayerDocument {
  public:
+  // One line (indent < 0) is written straight out as text; an indented document goes through a
+  // JSON tree (WriteTree). Both give the same document.
   static std::string Write(const MData& data, int indent = -1);
+  static std::string WriteTree(const MData& data, int indent = -1);
   // Reads into a new record (fields missing from the text keep its values). The error names the
   // first thing that did not read: text that is not JSON, a document that is not an object, a value
   // of the wrong type, a level entry that is null.

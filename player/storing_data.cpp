@@ -189,12 +189,19 @@ void StoringData::UpdateDailyAds() {
 
 DDailyAdsReward& StoringData::GetDailyAdsReward() {
   static DDailyAdsReward none;  // only before the start-up load
+  static bool told = false;
   if (!Data) {
+    if (!told) {
+      engine::Log::E("StoringData GetDailyAdsReward: no player record is loaded; changes to this record are not kept");
+      told = true;
+    }
     none = {};
     return none;
   }
   return Data->GetDailyAdsReward();
 }
+
+DDailyAdsReward* StoringData::FindDailyAdsReward() { return Data ? &Data->GetDailyAdsReward() : nullptr; }
 
 void StoringData::RecordDailyAdsReward() {
   if (!Data) return;

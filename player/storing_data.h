@@ -141,7 +141,11 @@ class StoringData {
   static double Record_DailyAdsCoin();
   static void ClearDailyAdsCoinStamp();
   static void UpdateDailyAds();
+  // The live record. Without a loaded player record: a blank stand-in whose changes are not kept,
+  // with one error line per run; callers that must know use FindDailyAdsReward.
   static DDailyAdsReward& GetDailyAdsReward();
+  // The live record, or null while no player record is loaded.
+  static DDailyAdsReward* FindDailyAdsReward();
   // Counts a watched coin video, saves and posts "Msg_DailyAdsRewardCalc" on the static centre.
   static void RecordDailyAdsReward();
   static DToolAdsPerDay* GetToolAdsPerDay(EObjectType eObject);

@@ -1,6 +1,7 @@
 #pragma once
 // A plain object of which one instance is made on first use, with its default constructor, under
-// the class's own lock (double-checked: two threads asking at once get the same instance).
+// the class's own lock (double-checked: two threads asking at once get the same instance). The
+// instance is stored first and then OnSingletonInit runs, as in ResetInstance.
 // ResetInstance() replaces the instance without the lock; the replaced object is kept alive until
 // the program ends, so references taken earlier stay valid.
 //
@@ -21,9 +22,11 @@ class TSingleton : public ISingleton {
       std::lock_guard<std::mutex> lock(s_lock);
       p = m_Instance.load(std::memory_order_relaxed);
       if (!p) {
+        // Stored before OnSingletonInit, so that an initialisation that reaches Instance() gets
+        // this object instead of waiting on the lock it already holds.
         p = Keep(std::make_unique<T>());
-        p->OnSingletonInit();
         m_Instance.store(p, std::memory_order_release);
+        p->OnSingletonInit();
       }
     }
     return *p;

@@ -1,6 +1,7 @@
 #include "app/common/program_main.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "engine/app_options.h"
@@ -18,6 +19,13 @@ int RunProgram(int argc, char** argv, const std::string& program,
   if (options.help) {
     std::fputs(engine::Usage(program).c_str(), stdout);
     return 0;
+  }
+  // Without its data the program can only show an empty window; say so instead.
+  const std::string dataDir = engine::DataDirOf(options);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dataDir, ec)) {
+    std::fprintf(stderr, "%s: the data folder %s does not exist or is not a folder\n", program.c_str(), dataDir.c_str());
+    return 1;
   }
 
   std::unique_ptr<engine::Backend> backend;

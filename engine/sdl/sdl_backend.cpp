@@ -18,6 +18,7 @@
 #include "engine/app_options.h"
 #include "engine/audio_output.h"
 #include "engine/backend.h"
+#include "engine/file_write.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render/screen.h"
@@ -27,6 +28,31 @@
 
 namespace engine {
 namespace {
+
+// A PNG of the surface into `out`, through a write-only stream over a string.
+bool EncodePng(SDL_Surface* surface, std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    // Only asking where we are is supported: the encoder writes straight through.
+    auto* s = static_cast<std::string*>(c->hidden.unknown.data1);
+    if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return static_cast<Sint64>(s->size());
+    return -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
+}
 
 constexpr int kLogicalWidth = 750;
 constexpr int kLogicalHeight = 1334;
@@ -255,10 +281,19 @@ class SdlBackend : public Backend {
     SDL_SetRenderTarget(renderer_, target_);
     ok = ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
-    ok = ok && IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    // Encoded in memory, then written with every write and the close checked: the PNG encoder's
+    // own file output does not report a short write.
+    std::string png;
+    ok = ok && EncodePng(shot, png);
     if (!ok) Log::E("Screenshot not written: {0} ({1})", pngPath, SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    if (!ok) return false;
+    std::string why;
+    if (!WriteWholeFile(pngPath, png, &why)) {
+      Log::E("Screenshot not written: {0} ({1})", pngPath, why);
+      return false;
+    }
+    return true;
   }
 
   void WaitForNextFrame(int targetFps) override {

@@ -48,6 +48,8 @@ TEST_F(StageLoadingTest, FaceTableReadsEveryRowAtCreation) {
   EXPECT_EQ(faces->ListData[2].mahJongTile, MahJongTile::TileEast);
   EXPECT_EQ(faces->ListData[2].SpritePath, "Tiles/east");
 
+  // Another rate first, so that the check sees the table's own setting rather than the default.
+  engine::Time::SetTargetFrameRate(30);
   GlobalConfigure* global = scene.CreateNode("Global")->AddComponent<GlobalConfigure>(faces, nullptr);
   EXPECT_EQ(GlobalConfigure::DefaultCenter(), global);
   EXPECT_EQ(engine::Time::TargetFrameRate(), 60);

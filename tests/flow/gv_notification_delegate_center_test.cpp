@@ -66,18 +66,25 @@ TEST_F(StaticCenterTest, ListenerRemovingItselfMakesTheNextOneBeSkipped) {
 }
 
 TEST_F(StaticCenterTest, PayloadTableTravelsWithTheMessage) {
-  int32_t left = -1;
-  GVNotificationDelegateCenter::addEventListener(MsgEvent::Msg_UpdateDailyAdsReward,
-                                                 GVOnNotificationDelegate(this, "read", [&](const Notification& n) {
-                                                   if (const int32_t* t = n.data->TryGet<int32_t>("LeftTime")) left = *t;
-                                                 }));
+  // The listener keeps what it was handed: the very table (shared, not a copy), the name and the
+  // empty sender; a post without a table hands over none.
+  std::vector<Notification> seen;
+  GVNotificationDelegateCenter::addEventListener(
+      MsgEvent::Msg_UpdateDailyAdsReward,
+      GVOnNotificationDelegate(this, "keep", [&](const Notification& n) { seen.push_back(n); }));
   auto table = std::make_shared<Hashtable>();
   table->Set("LeftCount", int32_t{2});
   GVNotificationDelegateCenter::dispatchEvent(MsgEvent::Msg_UpdateDailyAdsReward, table);
-  EXPECT_EQ(left, -1);  // absent: ignored
-  table->Set("LeftTime", int32_t{59});
-  GVNotificationDelegateCenter::dispatchEvent(MsgEvent::Msg_UpdateDailyAdsReward, table);
-  EXPECT_EQ(left, 59);
+  GVNotificationDelegateCenter::dispatchEvent(MsgEvent::Msg_UpdateDailyAdsReward);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].data.get(), table.get());
+  EXPECT_EQ(seen[0].name, MsgEvent::Msg_UpdateDailyAdsReward);
+  EXPECT_EQ(seen[0].sender, nullptr);
+  table->Set("LeftTime", int32_t{59});  // a change after the post shows through the shared table
+  EXPECT_EQ(seen[0].Get<int32_t>("LeftTime"), 59);
+  EXPECT_EQ(seen[0].Get<int32_t>("LeftCount"), 2);
+  EXPECT_EQ(seen[1].data, nullptr);
+  EXPECT_EQ(seen[1].TryGet<int32_t>("LeftCount"), nullptr);
 }
 
 }  // namespace

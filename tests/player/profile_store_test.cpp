@@ -62,10 +62,10 @@ TEST_F(ProfileStoreTest, EverythingIsBackAfterARestart) {
   EXPECT_EQ(StoringData::GetCoin(), 250);
   EXPECT_EQ(StoringData::GetValue<int32_t>("Hint", 3), 1);
   EXPECT_EQ(StoringData::GetValue<int32_t>("Bomb", 3), 0);
-  EXPECT_EQ(StoringData::GetValue<int32_t>("Shuffle", 3), 3);
+  EXPECT_EQ(StoringData::GetValue<int32_t>("Shuffle", -1), -1);  // never set: nothing stored
   EXPECT_EQ(StoringData::GetToolValue(EObjectType::Shuffle), 7);
   EXPECT_FALSE(StoringData::GetValue<bool>("Music", true));
-  EXPECT_TRUE(StoringData::GetValue<bool>("Sound", true));
+  EXPECT_FALSE(StoringData::GetValue<bool>("Sound", false));  // never set: nothing stored
   EXPECT_FALSE(StoringData::GetValue<bool>("first", true));
   EXPECT_TRUE(StoringData::IsCompleteGuide(1));
   auto level = StoringData::GetLevelStageData("pkg2", 3);

@@ -40,9 +40,11 @@ struct RecordingAudio : AudioSettingSink, AudioRegistrySettingSink {
 
 TEST_F(StoringDataTest, NewProfileDefaults) {
   EXPECT_EQ(StoringData::GetCoin(), 0);
-  EXPECT_EQ(StoringData::GetValue<int32_t>("Hint", 3), 3);
+  // Nothing is stored for the tools, yet the stock reads as 3.
+  EXPECT_EQ(StoringData::GetValue<int32_t>("Hint", -1), -1);
+  EXPECT_EQ(StoringData::GetValue<int32_t>("ToolBomb", -1), -1);
   EXPECT_EQ(StoringData::GetToolValue(EObjectType::Bomb), 3);
-  EXPECT_TRUE(StoringData::GetValue<bool>("first", true));
+  EXPECT_EQ(StoringData::Data->BoolData.GetCount(), 0);
   EXPECT_FALSE(StoringData::GetRemoveAds());
   EXPECT_EQ(StoringData::GetTotalStar(), 0);
   EXPECT_EQ(StoringData::GetPackageMaxLevelNumber("pkg"), -1);
@@ -71,7 +73,7 @@ TEST_F(StoringDataTest, ToolStockUnderToolKeyIsClampedAndAnnounced) {
   EXPECT_EQ(StoringData::table->Get<std::string>("ReflashTool"), "ToolShuffle");
   StoringData::SetValue<int32_t>("ToolBomb", 12345, true);  // written past the limit by hand
   EXPECT_EQ(StoringData::GetToolValue(EObjectType::Bomb), 9999);
-  EXPECT_EQ(StoringData::GetValue<int32_t>("Hint", 3), 3);  // the board's plain stock is another key
+  EXPECT_EQ(StoringData::GetValue<int32_t>("Hint", -1), -1);  // the board's plain stock is another key
 }
 
 TEST_F(StoringDataTest, SettingsAreStoredAndApplied) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -36,6 +38,13 @@ class Counter : public TSingleton<Counter> {
   void OnSingletonInit() override { ++inits; }
   static inline std::atomic<int> made{0};
   static inline std::atomic<int> inits{0};
+};
+
+// Its initialisation reaches the instance again, as a manager that registers itself would.
+class SelfRegistering : public TSingleton<SelfRegistering> {
+ public:
+  void OnSingletonInit() override { seenDuringInit = &Instance(); }
+  static inline SelfRegistering* seenDuringInit = nullptr;
 };
 
 class Shared : public engine::Component {};
@@ -114,6 +123,18 @@ TEST_F(SingletonTest, PlainSingletonIsMadeOnceAcrossThreads) {
   EXPECT_NE(&replaced, seen[0]);
   EXPECT_EQ(&Counter::Instance(), &replaced);
   EXPECT_EQ(Counter::inits, 2);
+}
+
+TEST_F(SingletonTest, TSingletonInitialisationThatAsksForTheInstanceGetsIt) {
+  // On a thread of its own, so that a deadlock fails the test instead of hanging the suite.
+  auto done = std::make_shared<std::promise<SelfRegistering*>>();
+  std::future<SelfRegistering*> result = done->get_future();
+  std::thread([done] { done->set_value(&SelfRegistering::Instance()); }).detach();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "Instance() called from OnSingletonInit waited on its own lock";
+  SelfRegistering* made = result.get();
+  EXPECT_EQ(SelfRegistering::seenDuringInit, made);
+  EXPECT_EQ(&SelfRegistering::Instance(), made);
 }
 
 TEST_F(SingletonTest, FindNodeWithoutBuildingChangesNothing) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -73,33 +72,55 @@ int LineAt(const std::string& text, size_t offset) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Offset of the next "key" followed by blanks and a colon at or after `from`; npos when there is
+// none. With `end`, the offset just past the colon. A plain scan: no pattern engine, so no blank
+// run of any length can exhaust anything.
+size_t FindKey(const std::string& text, const std::string& key, size_t from, size_t* end = nullptr) {
+  const std::string quoted = "\"" + key + "\"";
+  for (size_t at = text.find(quoted, from); at != std::string::npos; at = text.find(quoted, at + 1)) {
+    size_t i = at + quoted.size();
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i < text.size() && text[i] == ':') {
+      if (end) *end = i + 1;
+      return at;
+    }
+  }
+  return std::string::npos;
+}
+
 // Line of the first occurrence of "key": in a JSON text (1 when absent).
 int LineOfKey(const std::string& text, const std::string& key) {
-  const std::regex re("\"" + key + "\"\\s*:");
-  std::smatch m;
-  if (std::regex_search(text, m, re)) return LineAt(text, static_cast<size_t>(m.position(0)));
-  return 1;
+  size_t at = FindKey(text, key, 0);
+  return at == std::string::npos ? 1 : LineAt(text, at);
 }
 
 // Line of the n-th cell (counted over every layer in file order): cells are the objects holding
 // a "row" key.
 int LineOfCell(const std::string& text, int n) {
-  static const std::regex re("\"row\"\\s*:");
-  int i = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it, ++i)
-    if (i == n) return LineAt(text, static_cast<size_t>(it->position(0)));
+  size_t at = FindKey(text, "row", 0);
+  for (int i = 0; at != std::string::npos; ++i, at = FindKey(text, "row", at + 1))
+    if (i == n) return LineAt(text, at);
   return 1;
 }
 
 // Lines of the elements of the array under the first "key": (empty when there is no such array).
 std::vector<int> LinesOfElements(const std::string& text, const std::string& key) {
   std::vector<int> lines;
-  const std::regex re("\"" + key + "\"\\s*:\\s*\\[");
-  std::smatch m;
-  if (!std::regex_search(text, m, re)) return lines;
-  int depth = 1, line = LineAt(text, static_cast<size_t>(m.position(0) + m.length(0)));
+  size_t start = std::string::npos;
+  for (size_t from = 0, colon = 0;; from = colon) {
+    size_t at = FindKey(text, key, from, &colon);
+    if (at == std::string::npos) return lines;
+    while (colon < text.size() && IsBlank(text[colon])) ++colon;
+    if (colon < text.size() && text[colon] == '[') {
+      start = colon + 1;
+      break;
+    }
+  }
+  int depth = 1, line = LineAt(text, start);
   bool inString = false, expectElement = true;
-  for (size_t i = static_cast<size_t>(m.position(0) + m.length(0)); i < text.size() && depth > 0; ++i) {
+  for (size_t i = start; i < text.size() && depth > 0; ++i) {
     const char c = text[i];
     if (c == '\n') ++line;
     if (inString) {
@@ -224,11 +245,9 @@ bool DataValidator::CheckConfiguration() {
   const std::string file = FindText("Data/Data", options_.dataDir, 0, text);
   if (file.empty()) return Fail(options_.dataDir + "/Data/Data.json", 0, "the configuration record is missing");
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return Fail(file, LineAt(text, e.byte > 0 ? e.byte - 1 : 0), std::string("does not parse: ") + e.what());
-  }
+  std::string why;
+  size_t at = 0;
+  if (!engine::json_detail::Parse(text, doc, why, &at)) return Fail(file, LineAt(text, at), "does not parse: " + why);
   if (!doc.is_object()) return Fail(file, 1, "the configuration record must be a JSON object");
   for (const FieldRule& rule : kConfigurationFields) {
     auto it = doc.find(rule.name);
@@ -349,11 +368,12 @@ bool DataValidator::CheckMap(const std::string& resource, const std::string& nam
   std::string text;
   const std::string file = FindText(resource, namedIn, namedLine, text);
   if (file.empty()) return false;
-  try {
-    const Json parsed = Json::parse(text);
+  {
+    Json parsed;
+    std::string why;
+    size_t at = 0;
+    if (!engine::json_detail::Parse(text, parsed, why, &at)) return Fail(file, LineAt(text, at), "does not parse: " + why);
     if (!parsed.is_object()) return Fail(file, 1, "a level map must be a JSON object");
-  } catch (const Json::parse_error& e) {
-    return Fail(file, LineAt(text, e.byte > 0 ? e.byte - 1 : 0), std::string("does not parse: ") + e.what());
   }
   DMapData map;
   if (engine::JsonResult r = engine::ReadJson(text, map); !r.ok()) {

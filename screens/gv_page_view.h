@@ -175,9 +175,11 @@ class GVPageView : public engine::Component,
     engine::Vec2 target = IsVertical() ? engine::Vec2{0, -PageHeight * index} : engine::Vec2{-PageWidth * index, 0};
     float time = IsImmediately ? 0 : ScrollSpeed;
     if (time <= 0) {
+      // The move is at once; the page message follows in the frame's tween pass, as a turn of no
+      // length would, so that listeners set up right after this call still hear it.
       moving->SetAnchoredPosition(target);
       OnValueChange();
-      EndScroll();
+      pageTween_ = engine::Tween::DelayedCall(0, [this] { EndScroll(); }).SetTarget(&GetNode());
       return;
     }
     pageTween_ = engine::UiTween::AnchorPos(moving, target, time);

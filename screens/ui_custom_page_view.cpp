@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/tween.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tween.h"
 #include "screens/gv_page_view.h"
@@ -23,7 +24,7 @@ void UICustomPageView::ScrollToPage(int index, bool IsImmediately) {
   float time = IsImmediately ? 0 : ScrollSpeed;
   if (time <= 0) {
     ScrollContent->SetAnchoredPosition(target);
-    EndScroll();
+    tween_ = engine::Tween::DelayedCall(0, [this] { EndScroll(); }).SetTarget(&GetNode());
     return;
   }
   tween_ = engine::UiTween::AnchorPos(ScrollContent, target, time);

@@ -30,7 +30,6 @@ std::string Usage(const std::string& program) {
          "  --seed N           seed the random generator\n"
          "  --screenshot FILE  write the last frame as PNG\n"
          "  --window WxH       window size in pixels\n"
-         "  --open FILE        (mahjong-editor) open this map at start\n"
          "  --help             this text\n";
 }
 
@@ -57,8 +56,6 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, const std::str
       if (!value(o.dataDir)) break;
     } else if (a == "--profile") {
       if (!value(o.profileDir)) break;
-    } else if (a == "--open") {
-      if (!value(o.openFile)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
     } else if (a == "--frames") {

@@ -44,6 +44,9 @@ TEST_F(MahjongBinaryTest, BadCommandLinesShowTheUsage) {
       {"--frames", 2, "usage: mahjong"},
       {"--frames many", 2, "--frames"},
       {"--help", 0, "--headless"},
+      {"--profile '' --headless --frames 1", 2, "--profile needs a value"},
+      {"--data '' --headless --frames 1", 2, "--data needs a value"},
+      {"--data /nonexistent/mahjong-data --headless --frames 1", 1, "data folder /nonexistent/mahjong-data does not exist"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -51,6 +54,20 @@ TEST_F(MahjongBinaryTest, BadCommandLinesShowTheUsage) {
     EXPECT_EQ(r.exitCode, c.code) << r.output;
     EXPECT_NE(r.output.find(c.fragment), std::string::npos) << r.output;
   }
+}
+
+TEST_F(MahjongBinaryTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
+  // The off-screen renderer draws without a display; the PNG cannot go where it is sent.
+  for (const char* target : {"/proc/version", "/dev/full", "/nonexistent-folder/shot.png"}) {
+    SCOPED_TRACE(target);
+    RunResult r = RunMahjong(std::string("--frames 2 --profile ") + profile.string() + " --screenshot " + target);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(std::string("Screenshot not written: ") + target), std::string::npos) << r.output;
+  }
+  fs::path shot = profile / "shot.png";
+  RunResult ok = RunMahjong("--frames 2 --profile " + profile.string() + " --screenshot " + shot.string());
+  EXPECT_EQ(ok.exitCode, 0) << ok.output;
+  EXPECT_GT(fs::file_size(shot), 100u);
 }
 
 }  // namespace

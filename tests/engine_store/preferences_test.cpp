@@ -1,6 +1,7 @@
 #include "engine/preferences.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,6 +210,9 @@ TEST_F(PreferencesTest, UnreadableFileIsMovedAsideKeptAndReportedOnce) {
       "{\"Format\":1,\"Values\":{\"a\":{\"bool\":true}}}",
       "{\"Format\":1,\"Values\":{\"a\":{\"int\":1,\"string\":\"x\"}}}",
       "{\"Format\":1,\"Values\":{\"a\":{\"float\":\"fast\"}}}",
+      "{\"Format\":1,\"Values\":{\"a\":{\"float\":1e400}}}",  // no double holds it
+      // Nested far past any store's shape, then another key.
+      "{\"Format\":1,\"Values\":{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "},\"b\":1}",
   };
   size_t n = 0;
   for (const auto& text : bad) {
@@ -240,6 +244,52 @@ TEST_F(PreferencesTest, UnreadableFileIsMovedAsideKeptAndReportedOnce) {
   ASSERT_TRUE(Preferences::Save());
   Reopen();
   EXPECT_EQ(Preferences::GetInt("after"), 9);
+}
+
+TEST_F(PreferencesTest, ThingsThatAreNotARegularFileAreUnreadableWithoutHanging) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO nobody writes to", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+      {"a file above the cap",
+       [](const fs::path& p) {
+         WriteAll(p, "{}");
+         fs::resize_file(p, engine::kPreferencesMaxFileBytes + 1);  // sparse: costs no disk
+       },
+       "larger than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(File());
+    engine::LogCapture log;
+    Preferences::ResetForTests();
+    ASSERT_TRUE(Preferences::Open(dir_.string()));
+    EXPECT_EQ(log.Count(c.reason, 'E'), 1) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    // Kept aside under its usual name; the store works and saves a proper file.
+    EXPECT_EQ(AsideFiles(dir_).size(), 1u);
+    Preferences::SetInt("after", 3);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+    Reopen();
+    EXPECT_EQ(Preferences::GetInt("after"), 3);
+  }
+}
+
+TEST_F(PreferencesTest, AFileOfManyKeysReadsBack) {
+  // Far more keys than any profile holds; the reader stays linear-logarithmic in them
+  // (BM_Preferences_Open100kKeys measures it).
+  std::string text = "{\"Format\":1,\"Values\":{";
+  for (int i = 0; i < 100000; ++i) text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":{\"int\":" + std::to_string(i) + "}";
+  text += "}}";
+  WriteAll(File(), text);
+  Reopen();
+  EXPECT_EQ(Preferences::GetInt("k0", -1), 0);
+  EXPECT_EQ(Preferences::GetInt("k99999", -1), 99999);
 }
 
 TEST_F(PreferencesTest, FailedWriteReportsFalseLogsOnceAndRetries) {

@@ -118,3 +118,17 @@ TEST_F(MDailyAdsRewardTest, ShareInstanceLivesWithTheComponent) {
   scene_.reset();
   EXPECT_EQ(MDailyAdsReward::ShareInstance, nullptr);
 }
+
+TEST_F(MDailyAdsRewardTest, AllWatchedKeepsTheLeftTimeOfTheRunBefore) {
+  // A run counting down (500 s left); then the last video of the day is watched 100 s after the
+  // one before: the next run says 0 left and keeps the 500 it had shown, not 600 nor 0.
+  StoringData::GetDailyAdsReward() = {2, NowSeconds() - 100};
+  MDailyAdsReward* ads = Make();
+  Frames(1);
+  ASSERT_EQ(ads->GetLeftTimet(), 500);
+  StoringData::GetDailyAdsReward().Value = 3;
+  ads->Ie_Update();  // the new run's first step comes at once
+  EXPECT_EQ(posts().back(), "1 Msg_UpdateDailyAdsReward 0/500");
+  EXPECT_EQ(ads->GetLeftCount(), 0);
+  EXPECT_EQ(ads->GetLeftTimet(), 500);
+}

@@ -34,11 +34,17 @@ void IRate::CloseRate() {
 void IRate::StoreReview() { StartRoutine(ReviewFlow()); }
 
 engine::Routine IRate::ReviewFlow() {
+  // The waits are named locals: a temporary awaitable holding a callable is not safe in every
+  // compiler's coroutines.
   std::shared_ptr<ReviewOperation> request = LocalReviewService::RequestReviewFlow();
-  co_await engine::WaitUntil{[request] { return request->IsDone(); }};
+  ReviewOperation* prepared = request.get();
+  engine::WaitUntil preparing{[prepared] { return prepared->IsDone(); }};
+  co_await preparing;
   if (request->Error() != LocalReviewService::kErrorNone) co_return;
   std::shared_ptr<ReviewOperation> launch = LocalReviewService::LaunchReviewFlow(request->Result());
-  co_await engine::WaitUntil{[launch] { return launch->IsDone(); }};
+  ReviewOperation* launched = launch.get();
+  engine::WaitUntil launching{[launched] { return launched->IsDone(); }};
+  co_await launching;
 }
 
 void IRate::WriteReview() { LocalReviewService::OpenAddress("market://details?id=" + PackageIdentifier); }

@@ -33,6 +33,7 @@ void GVAdsMediation::Awake() {
     // A damaged record still reads what it can; the rest keeps its defaults.
     if (!r.ok()) engine::Log::W("AdsData: {0}", r.error);
   }
+  firstLaunch_ = adsRecord.NewUse;
   if (adsRecord.NewUse) {
     adsRecord.NewUse = false;
     SaveRecord();

@@ -68,6 +68,8 @@ class GVAdsMediation : public engine::Component {
   int32_t IndexRewardVideo() const { return _indexRewardVideo; }
   int32_t IndexBanner() const { return _indexBanner; }
   const AdsRecordData& Record() const { return adsRecord; }
+  // This run is the installation's first (decided in Awake).
+  bool IsFirstLaunch() const { return firstLaunch_; }
 
  private:
   int32_t _intervalInterstitial = 0;
@@ -76,4 +78,5 @@ class GVAdsMediation : public engine::Component {
   int32_t _indexInterstitial = 0;
   int32_t _indexRewardVideo = 0;
   AdsRecordData adsRecord;
+  bool firstLaunch_ = false;
 };

@@ -26,7 +26,13 @@ engine::Node& AddServices(engine::Node& parent, const ServicesSettings& settings
   sdk->RewardID = settings.Ads.Rewarded.Id;
   sdk->debug_log = settings.AdsDebugLog;
 
+  // The mediation picks the spacing in force at creation; the configured values replace it at once.
   auto* ads = node.AddComponent<GVAdsMediation>();
+  const bool firstLaunch = ads->IsFirstLaunch();
+  ads->FirstInterstitialInterval = settings.FirstInterstitialInterval;
+  ads->RetainInterstitialInterval = settings.RetainInterstitialInterval;
+  ads->InterstitialInterval = firstLaunch ? settings.FirstInterstitialInterval : settings.RetainInterstitialInterval;
+  ads->CountDownToZero = settings.CountDownToZero;
   ads->ListBanner = {sdk};
   ads->ListInterstitial = {sdk};
   ads->ListRewardVideo = {sdk};

@@ -40,6 +40,9 @@ bool ServicesSettings::ApplyJson(const std::string& text, ServicesSettings& s, s
       const Json& a = *it;
       Read(a, "SdkKey", s.Ads.SdkKey);
       Read(a, "DebugLog", s.AdsDebugLog);
+      Read(a, "FirstInterstitialInterval", s.FirstInterstitialInterval);
+      Read(a, "RetainInterstitialInterval", s.RetainInterstitialInterval);
+      Read(a, "CountDownToZero", s.CountDownToZero);
       Read(a, "InitSeconds", s.Ads.InitSeconds);
       Read(a, "InterstitialSeconds", s.Ads.InterstitialSeconds);
       Read(a, "RewardSeconds", s.Ads.RewardSeconds);

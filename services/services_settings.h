@@ -10,6 +10,10 @@
 struct ServicesSettings {
   LocalAdSettings Ads;
   bool AdsDebugLog = false;
+  // Scene values of the ad mediation (its initial values unless the settings name them).
+  int FirstInterstitialInterval = 180;
+  int RetainInterstitialInterval = 10;
+  bool CountDownToZero = false;
   bool AnalyticsDebugLog = false;
   std::string PackageIdentifier;
   float ReviewPrepareSeconds = 0.3f;

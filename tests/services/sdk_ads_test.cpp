@@ -245,6 +245,15 @@ TEST_F(SdkAdsTest, ShippedSettingsNameEveryUnitAndTheKey) {
   EXPECT_EQ(s.Ads.Rewarded.Id, shipped.Ads.Rewarded.Id) << "an override keeps what it does not name";
   EXPECT_FALSE(ServicesSettings::ApplyJson("{", s, &error));
   EXPECT_FALSE(error.empty());
+
+  // Spacing values of the scene come from the settings too, for the first and the later launches.
+  ServicesSettings spacing = settings_;
+  spacing.FirstInterstitialInterval = 30;
+  spacing.RetainInterstitialInterval = 4;
+  EXPECT_EQ(AddServices(Node("First"), spacing).GetComponent<GVAdsMediation>()->InterstitialInterval, 30);
+  NewScene();
+  EXPECT_EQ(AddServices(Node("Later"), spacing).GetComponent<GVAdsMediation>()->InterstitialInterval, 4);
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

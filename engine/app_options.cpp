@@ -30,6 +30,7 @@ std::string Usage(const std::string& program) {
          "  --seed N           seed the random generator\n"
          "  --screenshot FILE  write the last frame as PNG\n"
          "  --window WxH       window size in pixels\n"
+         "  --autoplay         the board plays itself (the first level when none is chosen)\n"
          "  --help             this text\n";
 }
 
@@ -52,6 +53,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, const std::str
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--data") {
       if (!value(o.dataDir)) break;
     } else if (a == "--profile") {

@@ -17,6 +17,7 @@ struct AppOptions {
   int windowWidth = 0;     // --window WxH; 0: fit the desktop
   int windowHeight = 0;
   bool help = false;       // --help / -h
+  bool autoplay = false;   // --autoplay: the game plays its levels by itself
 };
 
 struct ParseResult {

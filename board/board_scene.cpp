@@ -14,6 +14,9 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene.h"
+#include "catalogue/d_data_manager.h"
+#include "catalogue/global_data.h"
+#include "screens/ui_manager.h"
 #include "support/pool_manager.h"
 
 namespace {
@@ -111,6 +114,27 @@ std::unique_ptr<engine::Node> BuildTile(engine::Scene& scene) {
   return tile;
 }
 
+// With automatic play and nothing chosen by the first screens (a returning player sees the start
+// screen), the first level is started so that the run plays a level end to end.
+class AutoPlayStarter : public engine::Component {
+ public:
+  void Update() override {
+    if (++frames_ < 3) return;
+    SetEnabled(false);
+    TileMapController* board = TileMapController::ShareInstance;
+    if (!board || board->m_LevelData || GlobalData::SharedInstance().CurrentPackageData) return;
+    LevelStageData* first = DDataManager::GetFirstLevel();
+    if (!first) return;
+    if (UIManager* ui = UIManager::ShareInstance)
+      ui->PlayGame(first);
+    else
+      board->PlayGame(first);
+  }
+
+ private:
+  int frames_ = 0;
+};
+
 }  // namespace
 
 engine::NodeTemplate MahjongElementTemplate() { return BuildTile; }
@@ -172,5 +196,6 @@ BoardParts BuildBoard(engine::Scene& scene, const BoardOptions& options) {
   parts.controller->NoMatchTipsCtrl = parts.tips;
   parts.controller->BGCtrl = parts.background;
   parts.controller->IsAutoEliminate = options.autoPlay;
+  if (options.autoPlay) boardNode->AddComponent<AutoPlayStarter>();
   return parts;
 }

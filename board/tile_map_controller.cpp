@@ -470,6 +470,9 @@ void TileMapController::Eliminate(MahjongElement* element) {
   if (EliminatingCount == 0 && TileUsedList.empty() && CurFreeTileList.empty()) {
     gameStarted_ = false;
     SetTouchEnabled(false);
+    if (IsAutoEliminate)
+      engine::Log::I("AutoEliminate: level {0} cleared", m_LevelData ? engine::Format("{0:D3}", m_LevelData->LevelNum + 1)
+                                                                      : std::string("(map)"));
     if (UIManager* ui = UIManager::ShareInstance) ui->ShowGameResult(m_LevelData, true);
     Play(AudioTag::Sound_Win);
   }

@@ -29,6 +29,17 @@ void PoolManager::CreateStartupPools() {
   }
 }
 
+void PoolManager::AddStartupPools(StartupPools pools) {
+  for (const StartupPools& entry : poolsStartup)
+    if (entry.bundleName == pools.bundleName) return;
+  poolsStartup.push_back(std::move(pools));
+  if (!startupPoolsCreated || Bundle(poolsStartup.back().bundleName)) return;
+  auto made = std::make_unique<ObjectPools>();
+  made->ParentRoot = &GetNode();
+  made->CreateStartupPools(poolsStartup.back().poolsCfg);
+  objectPools.emplace_back(poolsStartup.back().bundleName, std::move(made));
+}
+
 ObjectPools* PoolManager::Bundle(const std::string& bundleName) {
   for (auto& [name, pools] : objectPools)
     if (name == bundleName) return pools.get();

@@ -12,11 +12,10 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "support/audio_manager.h"  // StartupPoolMode, shared with the audio pools
 #include "support/object_pools.h"
 
 namespace DAdodaDuda {
-
-enum class StartupPoolMode : int32_t { OnCreate = 0, OnFirstFrame = 1, CallManually = 2 };
 
 struct StartupPools {
   std::string bundleName;
@@ -41,6 +40,10 @@ class PoolManager : public engine::Component {
   // Once only: one ObjectPools per bundle name, in order.
   void CreateStartupPools();
   bool StartupPoolsCreated() const { return startupPoolsCreated; }
+  // Adds a bundle of pools made by another part of the scene (the level screens bring "Thumnail"
+  // and "UIThumPageView"); created at once when the start-up pools exist already. A bundle name
+  // that is taken is ignored.
+  void AddStartupPools(StartupPools pools);
 
   // An idle node of the key from the first bundle that has the key, or a new one when all its
   // nodes are busy; null for an unknown key or before the start-up pools exist.

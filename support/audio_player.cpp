@@ -6,6 +6,9 @@
 
 namespace DAdodaDuda {
 
+AudioPlayer::AudioPlayer() = default;
+AudioPlayer::~AudioPlayer() = default;
+
 void AudioPlayer::Awake() {
   instance_ = this;
   CreateSources();

@@ -20,6 +20,9 @@ class AudioPlayer : public engine::Component {
  public:
   static AudioPlayer* SharedInstance() { return instance_; }
 
+  AudioPlayer();
+  ~AudioPlayer() override;
+
   int32_t SoundCount = 16;
   int32_t BGMCount = 1;
 

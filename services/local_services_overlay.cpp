@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -245,6 +246,10 @@ void LocalServicesOverlay::Refresh() {
 
   const bool adOn = LocalAdSdk::IsFullScreenShowing();
   adRoot_->SetActive(adOn);
+  if (adOn != adWasOn_) {
+    adWasOn_ = adOn;
+    GetScene().SendApplicationPause(adOn);
+  }
   if (adOn) {
     const LocalAdKind kind = LocalAdSdk::FullScreenKind();
     const bool rewarded = kind == LocalAdKind::Rewarded;

@@ -74,4 +74,5 @@ class LocalServicesOverlay : public engine::Component {
   engine::Text* reviewHint_ = nullptr;
   std::shared_ptr<engine::Sprite> starLit_, starUnlit_;
   float bannerHeightUnits_ = 0;
+  bool adWasOn_ = false;
 };

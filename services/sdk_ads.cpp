@@ -72,8 +72,10 @@ void SdkAds::InitializeBannerAds() {
   e.OnAdLoadedEvent.AddListener(Guarded(*this, [this](const std::string&, const LocalAdInfo&) {
     Say("OnBannerAdLoadedEvent");
     flag_Bannerload = true;
+    // A banner shows itself once loaded: hide it again when banners are unwanted, and also when
+    // ads were removed before it arrived (the mediation's hide came before there was a banner).
     GVAdsMediation* mediation = GVAdsMediation::ShareInstance;
-    if (mediation && !mediation->Flag_ShowBanner) LocalAdSdk::HideBanner(BannerId);
+    if (mediation && (!mediation->Flag_ShowBanner || mediation->ShutDownAll)) LocalAdSdk::HideBanner(BannerId);
   }));
   e.OnAdLoadFailedEvent.AddListener([](const std::string&, const LocalAdError&) {});
   e.OnAdClickedEvent.AddListener([](const std::string&, const LocalAdInfo&) {});

@@ -257,3 +257,34 @@ TEST_F(SdkAdsTest, ShippedSettingsNameEveryUnitAndTheKey) {
 }
 
 }  // namespace
+
+namespace {
+
+class PauseRecorder : public engine::Component {
+ public:
+  std::vector<bool> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+TEST_F(SdkAdsTest, RemovedAdsKeepTheLoadedBannerOffScreen) {
+  StoringData::SetKeyValue<bool>("RA", true, false);
+  Start();
+  ads_->ShowBanner();
+  Run(0.5);
+  EXPECT_TRUE(sdk_->IsBannerReady());
+  EXPECT_FALSE(LocalAdSdk::IsBannerVisible());
+  EXPECT_FALSE(overlay_->BannerStrip()->ActiveInHierarchy());
+}
+
+TEST_F(SdkAdsTest, TheGameIsPausedWhileAFullScreenAdCoversIt) {
+  auto* recorder = Node("Recorder").AddComponent<PauseRecorder>();
+  Start();
+  ads_->ShowRewardVideo([](bool) {}, "hint", "");
+  Run(1);
+  EXPECT_EQ(recorder->calls, std::vector<bool>{true});
+  Click(*overlay_->AdCloseButton());
+  Frame();
+  EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false}));
+}
+
+}  // namespace

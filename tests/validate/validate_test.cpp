@@ -105,6 +105,54 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"huge_object_type", "Data/Data.json:11:", "\"ObjectType\" (32-bit integer)"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.variant); });
 
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }
+
+// Replaces the first `from` in the file.
+void Edit(const fs::path& p, const std::string& from, const std::string& to) {
+  std::string text = ReadText(p);
+  ASSERT_NE(text.find(from), std::string::npos) << p;
+  WriteText(p, text.replace(text.find(from), from.size(), to));
+}
+
+TEST(ValidateTest, NumbersNoDoubleHoldsStopAtTheirLine) {
+  struct Case {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* where;
+  } cases[] = {
+      {"Data/Data.json", "\"Level_Common_Reward_Gold\": 3", "\"Level_Common_Reward_Gold\": 1e400", "Data/Data.json:6:"},
+      {"Map/small.json", "\"MaxRow\": 8", "\"MaxRow\": -1e400", "Map/small.json:16:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    FixtureFolder folder("");
+    Edit(fs::path(folder.Path()) / c.file, c.from, c.to);
+    const ValidatorRun run = Validate(folder.Path());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(folder.Path() + "/" + c.where), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("does not parse"), std::string::npos) << run.output;
+  }
+}
+
+TEST(ValidateTest, LongBlankRunsAreValidJson) {
+  // A megabyte of blanks between keys and their colons: the line finder must scan, not recurse.
+  FixtureFolder folder("");
+  const std::string blanks(1 << 20, ' ');
+  const fs::path config = fs::path(folder.Path()) / "Data/Data.json";
+  Edit(config, "\"Path_AllLevelConfigure\":", "\"Path_AllLevelConfigure\"" + blanks + ":");
+  Edit(config, "\"Bomb_AutoPairCount\": 6", "\"Bomb_AutoPairCount\"" + blanks + ": \"six\"");
+  const ValidatorRun run = Validate(folder.Path());
+  EXPECT_EQ(run.exitCode, 1) << run.output.substr(0, 500);
+  EXPECT_NE(run.output.find(folder.Path() + "/Data/Data.json:15: \"Bomb_AutoPairCount\" must be"), std::string::npos)
+      << run.output.substr(0, 500);
+}
+
 // The shipped maps and lists are exactly what the level designer writes: nobody edits them by hand
 // and nobody forgets to run it after changing a shape.
 TEST(LevelgenTest, ShippedMapsAndListsAreWhatTheDesignerWrites) {

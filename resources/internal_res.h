@@ -1,0 +1,70 @@
+#pragma once
+// An asset from the resource folder ("Resources/" + path, or the path alone): its text when it
+// reads as a text resource, else its bytes.
+#include "resources/abstract_res.h"
+
+class InternalRes : public AbstractRes {
+ public:
+  explicit InternalRes(std::string name) : AbstractRes(std::move(name)) {}
+  eResType resType() const override { return eResType::kInternal; }
+  bool LoadSync() override;
+  void LoadAsync() override;
+  void AcceptLoaderStrategySync(ResLoader& loader, IResLoaderStrategy& strategy) override;
+  void AcceptLoaderStrategyAsync(ResLoader& loader, IResLoaderStrategy& strategy) override;
+
+  int32_t m_ResType = static_cast<int32_t>(eResType::kInternal);
+
+ protected:
+  engine::Routine DoLoadAsync() override;
+};
+
+class NetImageRes : public AbstractRes {
+ public:
+  explicit NetImageRes(std::string name);
+  ~NetImageRes() override;
+  eResType resType() const override { return eResType::kNetImageRes; }
+  // The address of the image; the cache key is "NetImage:_" + the address's hash.
+  void SetUrl(const std::string& url);
+  const std::string& url() const { return m_Url; }
+  const std::string& hashCode() const { return m_HashCode; }
+  std::string localResPath() const;
+  bool needDownload() const { return refCount() > 0; }
+  int32_t fileSize() const { return 1; }
+
+  bool LoadSync() override { return false; }
+  void LoadAsync() override;
+  float CalculateProgress() const override;
+  void OnReleaseRes() override;
+
+ protected:
+  engine::Routine DoLoadAsync() override;
+
+ private:
+  std::string m_Url, m_HashCode;
+  std::unique_ptr<class WebRequest> m_WWW;
+};
+
+// A local file read from the file system: a sprite, a texture, a text, an audio clip or bytes,
+// by the kind of its name's prefix ("LocalText:" + path, ...).
+class LocalRes : public AbstractRes {
+ public:
+  LocalRes(std::string name, eResType type);
+  eResType resType() const override { return m_ResType; }
+  const std::string& fullPath() const { return mFullPath; }
+  const std::string& hashCode() const { return mHashCode; }
+  std::string localResPath() const;
+  ResObject* rawAsset() const override { return mRawAsset.get(); }
+
+  // Starts the asynchronous load instead and gives false.
+  bool LoadSync() override;
+  void LoadAsync() override;
+  void OnReleaseRes() override;
+
+ protected:
+  engine::Routine DoLoadAsync() override;
+
+ private:
+  eResType m_ResType;
+  std::string mFullPath, mHashCode;
+  std::unique_ptr<ResObject> mRawAsset;
+};

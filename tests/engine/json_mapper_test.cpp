@@ -158,6 +158,7 @@ TEST(JsonMapperTest, TextsNoReaderCanHoldAreErrorsNotExceptions) {
       {"a negative one in an array", R"({"Grid":[[1,-1e400]]})"},
       {"an integer beyond double", R"({"Counts":{"a":1)" + std::string(400, '0') + "}}"},
       {"deep nesting, then a key", R"({"Extra":)" + deep + R"(,"Name":"x"})"},
+      {"very deep nesting, then a key", R"({"Extra":)" + std::string(150000, '{') + R"(,"Name":"x"})"},
       {"one level past the limit", std::string(engine::kJsonMaxDepth + 1, '[') + std::string(engine::kJsonMaxDepth + 1, ']')},
   };
   for (const Case& c : cases) {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <limits>
 
 #include "engine/log.h"
@@ -203,6 +209,47 @@ TEST(VibrationTest, AnInstalledVibratorGetsEveryCall) {
   EXPECT_TRUE(AndoridVibration::HasVibrator());
   AndoridVibration::SetVibrator(nullptr);
   EXPECT_EQ(calls, (std::vector<std::string>{"vibrate 200", "pattern 2 0", "cancel"}));
+}
+
+// The stamp scale in zones other than the suite's own. The zone's offset at the epoch is read once
+// per process, so each zone runs the time tests in a child run of this program with TZ set.
+TEST(QZHelperZoneTest, TimeTestsHoldInZonesWhoseOffsetIsNotZeroOrHasChanged) {
+  if (const char* check = std::getenv("MAHJONG_ZONE_CHECK")) {
+    // In the child: "offset at the epoch,stamp minus Unix time today".
+    long long offset = 0, shift = 0;
+    ASSERT_EQ(std::sscanf(check, "%lld,%lld", &offset, &shift), 2) << check;
+    EXPECT_EQ(QZHelper::LocalEpochOffset(), offset);
+    const double unix = 1766484000;  // 2025-12-23 10:00 UTC
+    EXPECT_EQ(QZHelper::ConvertDateTimeToLong(QZHelper::LocalFromUnix(unix)), static_cast<int64_t>(unix) + shift);
+    EXPECT_EQ(QZHelper::ConvertDateTimeToLong(QZHelper::LocalFromUnix(0)), 0);
+    return;
+  }
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  struct Zone {
+    const char* tz;
+    const char* expected;
+  } zones[] = {
+      {"Asia/Kolkata", "19800,0"},               // +5:30 since before 1970: stamps are Unix time
+      {"Pacific/Kiritimati", "-38400,88800"},    // -10:40 in 1970, +14:00 today: a day and 40 minutes apart
+      {"<-0330>3:30", "-12600,0"},               // a fixed zone west of Greenwich, no zone files needed
+  };
+  for (const Zone& z : zones) {
+    SCOPED_TRACE(z.tz);
+    std::string command = std::string("TZ='") + z.tz + "' MAHJONG_ZONE_CHECK=" + z.expected + " '" + self +
+                          "' --gtest_filter='QZHelperTest.*:QZHelperZoneTest.*' 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, p)) > 0) output.append(buffer, got);
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
+  }
 }
 
 }  // namespace

@@ -197,7 +197,8 @@ class GVPageView : public engine::Component,
 
   // ---- drag handlers
   void OnBeginDrag(engine::PointerEventData& e) override {
-    PosBegin = e.position;
+    // Measured from the press: the few pixels before the drag was recognised count too.
+    PosBegin = e.pressPosition;
     if (engine::RectTransform* moving = Moving()) PosBeginContent = moving->AnchoredPosition();
   }
   void OnDrag(engine::PointerEventData& e) override {

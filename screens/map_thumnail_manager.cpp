@@ -1,5 +1,6 @@
 #include "screens/map_thumnail_manager.h"
 
+#include "screens/ui_place.h"
 #include <algorithm>
 #include <fstream>
 #include <limits>
@@ -53,7 +54,7 @@ void MapThumnailManager::CreateMapthumbnail(const DMapData& Data) {
       item->SetAsLastSibling();
       float x = CanvasBeginX + cell.col * TileWidth + h * TileLayerOffsetX;
       float y = CanvasBeginY + cell.row * TileHeight + h * TileLayerOffsetY;
-      item->SetLocalPosition({x, y, static_cast<float>(-h)});
+      PlaceNode(*item, {x, y, static_cast<float>(-h)});
       item->SetLocalScale(engine::Vec3::One());
       minX = std::min(minX, x);
       maxX = std::max(maxX, x);

@@ -14,10 +14,6 @@
 #include "player/storing_data.h"
 #include "screens/ui_manager.h"
 
-void UAllLevelItem::Awake() {
-  if (Button_Row) Button_Row->onClick.AddListener([this] { OnClick(); });
-}
-
 void UAllLevelItem::OnEnable() {
   if (Data && !showing_) Show();
 }
@@ -28,8 +24,11 @@ int UAllLevelItem::CompletedPercent(const DPackageConfigure& package) {
   const auto& levels = package.ListStageLevel;
   if (levels.empty()) return 0;
   int64_t done = 0;
-  for (const auto& level : levels)
-    if (level && level->StarNum > 0) ++done;
+  for (const auto& level : levels) {
+    if (!level) continue;
+    auto stored = StoringData::GetLevelStageData(package.ID, level->LevelNum);
+    if (stored && stored->StarNum > 0) ++done;
+  }
   return static_cast<int>(done * 100 / static_cast<int64_t>(levels.size()));
 }
 

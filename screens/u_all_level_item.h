@@ -22,12 +22,10 @@ class UAllLevelItem : public GVScrollItem<DPackageConfigure*> {
   engine::Node* PlayRoot = nullptr;
   engine::Node* LockByStarRoot = nullptr;
   engine::Text* Text_LockStarNeeds = nullptr;
-  engine::Button* Button_Row = nullptr;  // bound to OnClick
 
   void Show() override;
   void OnClick();
 
-  void Awake() override;
   void OnEnable() override;
 
   // Whole percent of the package's levels with at least one star (2 of 3 give 66).

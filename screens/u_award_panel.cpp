@@ -14,10 +14,6 @@
 #include "player/storing_data.h"
 #include "support/utils_helper.h"
 
-void UAwardPanel::Awake() {
-  if (BtnContinue) BtnContinue->onClick.AddListener([this] { OnClickNext(); });
-}
-
 void UAwardPanel::OnDestroy() { sequence_.Kill(); }
 
 void UAwardPanel::ShowAwardPanel(const AwardGroup& award, CallBackFunction callBackEnd) {

@@ -34,7 +34,6 @@ class UAwardPanel : public engine::Component {
   // "Msg_ReflashTool" on the scene centre.
   static void CreditAward(const AwardItem& item);
 
-  void Awake() override;
   void OnDestroy() override;
 
  private:

@@ -1,5 +1,6 @@
 #include "screens/u_level_page_item.h"
 
+#include "screens/ui_place.h"
 #include "catalogue/level_stage_data.h"
 #include "engine/node.h"
 #include "player/storing_data.h"
@@ -27,7 +28,7 @@ void ULevelPageItem::Show() {
       }
       engine::Node& node = thumb->GetNode();
       size_t cell = count;
-      node.SetLocalPosition({FirstCell.x + CellStep.x * static_cast<float>(cell % Columns),
+      PlaceNode(node, {FirstCell.x + CellStep.x * static_cast<float>(cell % Columns),
                              FirstCell.y + CellStep.y * static_cast<float>(cell / Columns), 0});
       node.SetActive(true);
       if (count == 0) maxlevel = StoringData::GetPackageMaxLevelNumber(level->StageID);

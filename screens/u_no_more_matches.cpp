@@ -4,6 +4,7 @@
 #include "catalogue/d_data_manager.h"
 #include "catalogue/e_object_type.h"
 #include "engine/handle.h"
+#include "engine/ui/text.h"
 #include "player/storing_data.h"
 #include "screens/u_shop_panel.h"
 #include "screens/ui_manager.h"
@@ -13,6 +14,10 @@ int32_t UNoMoreMatches::CoinCost() {
   // Without a configuration record the price must not fall to 0 coins.
   if (!DDataManager::Data) return 60;
   return DDataManager::GetData<int32_t>("NoMatch_CoinCost", 60);
+}
+
+void UNoMoreMatches::OnEnable() {
+  if (Text_CoinCost) Text_CoinCost->text = std::to_string(CoinCost());
 }
 
 void UNoMoreMatches::HidePanel() { GetNode().SetActive(false); }

@@ -3,8 +3,14 @@
 // shuffles for a video, shuffles for coins, or gives up the level.
 #include "engine/component.h"
 
+namespace engine {
+class Text;
+}
+
 class UNoMoreMatches : public engine::Component {
  public:
+  engine::Text* Text_CoinCost = nullptr;  // shows the coin price of a shuffle
+
   void NoMoreMatches_OnClickAds();
   void NoMoreMatches_OnClickGold();
   void OnClickClosed();
@@ -12,6 +18,8 @@ class UNoMoreMatches : public engine::Component {
 
   // The coin price of a shuffle: "NoMatch_CoinCost", 60 when not configured.
   static int32_t CoinCost();
+
+  void OnEnable() override;
 
  private:
   void OnVideoEnd(bool success);

@@ -37,7 +37,7 @@ void UICustomPageView::EndScroll() {
 }
 
 void UICustomPageView::OnBeginDrag(engine::PointerEventData& e) {
-  PosBegin = e.position;
+  PosBegin = e.pressPosition;  // the distance counts from the press
   if (ScrollContent) PosBeginContent = ScrollContent->AnchoredPosition();
 }
 

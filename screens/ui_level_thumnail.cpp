@@ -1,5 +1,6 @@
 #include "screens/ui_level_thumnail.h"
 
+#include "screens/ui_place.h"
 #include <algorithm>
 #include <fstream>
 #include <limits>
@@ -34,10 +35,6 @@ std::vector<RowCol> OrderedCells(const LayerData& layer, int32_t maxRow, int32_t
 }
 
 }  // namespace
-
-void UILevelThumnail::Awake() {
-  if (LevelPanelBtn) LevelPanelBtn->onClick.AddListener([this] { OnClickThum(); });
-}
 
 void UILevelThumnail::OnEnable() { IsLoaded = false; }
 
@@ -90,7 +87,7 @@ void UILevelThumnail::LoadDataByMapData(std::shared_ptr<DMapData> Data, int leve
       if (auto* image = item->GetComponent<engine::Image>()) image->sprite = sprite;
       float x = CanvasBeginX + cell.col * TileWidth + h * TileLayerOffsetX;
       float y = CanvasBeginY + cell.row * TileHeight + h * TileLayerOffsetY;
-      item->SetLocalPosition({x, y, static_cast<float>(-h)});
+      PlaceNode(*item, {x, y, static_cast<float>(-h)});
       item->SetLocalScale(engine::Vec3::One());
       minX = std::min(minX, x);
       maxX = std::max(maxX, x);

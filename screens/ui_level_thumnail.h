@@ -58,7 +58,6 @@ class UILevelThumnail : public engine::Component {
   void OnClickThum();
   void UpdateStarRate(int starNum, bool isLock);
 
-  void Awake() override;
   void OnEnable() override;
 
   // Cells drawn by the last build (for the drawing's checks).

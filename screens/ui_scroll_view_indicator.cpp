@@ -1,5 +1,6 @@
 #include "screens/ui_scroll_view_indicator.h"
 
+#include "screens/ui_place.h"
 #include "engine/node.h"
 #include "engine/ui/image.h"
 #include "flow/msg_tag.h"
@@ -36,7 +37,7 @@ void UIScrollViewIndicator::InitIndicator(int pageCount) {
     image->sprite = Sprite_UnChoose;
     ListIndicatorImage.push_back(image);
     dot->SetLocalScale(engine::Vec3::One());
-    dot->SetLocalPosition({(i - (pageCount - 1) / 2.0f) * DotSpacing, 0, 0});
+    PlaceNode(*dot, {(i - (pageCount - 1) / 2.0f) * DotSpacing, 0, 0});
     dot->SetActive(true);
   }
 }

@@ -16,6 +16,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/log.h"
+#include "services/gv_ads_base.h"
 #include "services/gv_ads_mediation.h"
 #include "services/local_ad_sdk.h"
 #include "services/local_review_service.h"
@@ -135,9 +137,7 @@ void LocalServicesOverlay::BuildAd(Node& canvas) {
   adTitle_ = Label(title->GetNode(), "Text", "Local test advertisement", 46, TextAnchor::MiddleCenter);
   adTitle_->bold = true;
   RectTransform* body = Place(creative->GetNode(), "Body", {0.5f, 0.5f}, {0, -20}, {560, 240});
-  Label(body->GetNode(), "Text",
-        "This advertisement is drawn by the game itself.\nNo network was asked and nothing is tracked.", 26,
-        TextAnchor::MiddleCenter, kInk);
+  adBodyText_ = Label(body->GetNode(), "Text", "", 28, TextAnchor::MiddleCenter, kInk);
   RectTransform* count = Place(creative->GetNode(), "Countdown", {0.5f, 0}, {0, 110}, {580, 60});
   adCountdown_ = Label(count->GetNode(), "Text", "", 30, TextAnchor::MiddleCenter, Color::Rgb(255, 226, 150));
   RectTransform* barBack = Place(creative->GetNode(), "Progress back", {0.5f, 0}, {0, 60}, {560, 16});
@@ -164,7 +164,7 @@ void LocalServicesOverlay::BuildBanner(Node& canvas) {
   Fill(*bannerCreative_, Color::Rgb(44, 92, 160), true);
   bannerButton_ = bannerCreative_->AddComponent<engine::Button>();
   bannerButton_->onClick.AddListener([] { LocalAdSdk::ClickBanner(); });
-  Label(*bannerCreative_, "Text", "Test banner  -  local ad", 22, TextAnchor::MiddleCenter);
+  Label(*bannerCreative_, "Text", "Local test banner", 20, TextAnchor::MiddleCenter);
 
   expandedRoot_ = canvas.CreateChild("Banner page");
   expandedRoot_->AddComponent<RectTransform>()->StretchToParent();
@@ -222,6 +222,20 @@ void LocalServicesOverlay::Update() {
   const float dt = engine::Time::UnscaledDeltaTime();
   LocalAdSdk::Tick(dt);
   LocalReviewService::Tick(dt);
+  if (!previewDone_ && !PreviewOnStart.empty()) {
+    GVAdsMediation* ads = GVAdsMediation::ShareInstance;
+    if (!ads) {
+      previewDone_ = true;
+    } else if (PreviewOnStart == "rewarded" && ads->IsRewardVideoReady()) {
+      previewDone_ = true;
+      ads->ShowRewardVideo([](bool ok) { engine::Log::I("Preview video answered {0}", ok); }, "Preview", "");
+    } else if (PreviewOnStart == "interstitial" && !ads->ListInterstitial.empty() && ads->ListInterstitial[0] &&
+               ads->ListInterstitial[0]->IsInterstitialReady()) {
+      // A preview skips the spacing rule: it is asked for on purpose.
+      previewDone_ = true;
+      ads->ShowInterstitial("Preview");
+    }
+  }
   Refresh();
 }
 
@@ -260,6 +274,9 @@ void LocalServicesOverlay::Refresh() {
     const float total = rewarded ? LocalAdSdk::Settings().RewardSeconds : LocalAdSdk::Settings().InterstitialSeconds;
     const float done = total > 0 ? std::clamp(1.0f - remaining / total, 0.0f, 1.0f) : 1.0f;
     adProgress_->GetNode().GetComponent<RectTransform>()->SetSizeDelta({560 * done, 16});
+    adBodyText_->text = rewarded ? (remaining > 0 ? "Watch to the end to earn the reward.\nSkipping now gives nothing."
+                                                  : "Close the video to collect the reward.")
+                                 : "Drawn by the game itself:\nno network, no tracking.";
     if (rewarded) {
       adCountdown_->text = remaining > 0 ? engine::Format("Reward in {0} s", seconds) : "Reward earned!";
       adCloseLabel_->text = remaining > 0 ? "Skip" : "Close";

@@ -7,6 +7,7 @@
 //
 // Add one to the scene (services_assembly.h does) and nothing else is needed.
 #include <memory>
+#include <string>
 
 #include "engine/component.h"
 
@@ -22,6 +23,10 @@ class LocalServicesOverlay : public engine::Component {
  public:
   static inline LocalServicesOverlay* Instance = nullptr;  // set in Awake, cleared in OnDestroy
   static constexpr int kSortingOrder = 32000;               // above every screen
+
+  // "interstitial", "rewarded" or empty: shows that advertisement once as soon as one is loaded,
+  // through the mediation, so its looks can be checked without playing to it (settings "Preview").
+  std::string PreviewOnStart;
 
   void Awake() override;
   void Update() override;
@@ -56,6 +61,7 @@ class LocalServicesOverlay : public engine::Component {
   engine::Text* adTitle_ = nullptr;
   engine::Text* adKind_ = nullptr;
   engine::Text* adCountdown_ = nullptr;
+  engine::Text* adBodyText_ = nullptr;
   engine::Image* adProgress_ = nullptr;
   engine::Button* adClose_ = nullptr;
   engine::Text* adCloseLabel_ = nullptr;
@@ -75,4 +81,5 @@ class LocalServicesOverlay : public engine::Component {
   std::shared_ptr<engine::Sprite> starLit_, starUnlit_;
   float bannerHeightUnits_ = 0;
   bool adWasOn_ = false;
+  bool previewDone_ = false;
 };

@@ -46,6 +46,6 @@ engine::Node& AddServices(engine::Node& parent, const ServicesSettings& settings
   auto* rate = node.AddComponent<IRate>();
   rate->PackageIdentifier = settings.PackageIdentifier;
 
-  node.AddComponent<LocalServicesOverlay>();
+  node.AddComponent<LocalServicesOverlay>()->PreviewOnStart = settings.Preview;
   return node;
 }

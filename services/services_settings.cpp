@@ -43,6 +43,7 @@ bool ServicesSettings::ApplyJson(const std::string& text, ServicesSettings& s, s
       Read(a, "FirstInterstitialInterval", s.FirstInterstitialInterval);
       Read(a, "RetainInterstitialInterval", s.RetainInterstitialInterval);
       Read(a, "CountDownToZero", s.CountDownToZero);
+      Read(a, "Preview", s.Preview);
       Read(a, "InitSeconds", s.Ads.InitSeconds);
       Read(a, "InterstitialSeconds", s.Ads.InterstitialSeconds);
       Read(a, "RewardSeconds", s.Ads.RewardSeconds);

@@ -6,6 +6,7 @@
 #include "board/tile_auto_layout.h"
 #include "board/tile_map_controller.h"
 #include "board/touch_controller.h"
+#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/render/box_collider2d.h"
 #include "engine/render/camera.h"
@@ -119,12 +120,14 @@ std::unique_ptr<engine::Node> BuildTile(engine::Scene& scene) {
 class AutoPlayStarter : public engine::Component {
  public:
   void Update() override {
-    if (++frames_ < 3) return;
+    // Past the first screen's mask: by now a level chosen by the first screens is on the board.
+    if (++frames_ < 90) return;
     SetEnabled(false);
     TileMapController* board = TileMapController::ShareInstance;
-    if (!board || board->m_LevelData || GlobalData::SharedInstance().CurrentPackageData) return;
+    if (!board || board->m_LevelData) return;
     LevelStageData* first = DDataManager::GetFirstLevel();
     if (!first) return;
+    engine::Log::I("AutoEliminate: starting the first level");
     if (UIManager* ui = UIManager::ShareInstance)
       ui->PlayGame(first);
     else
@@ -169,6 +172,7 @@ BoardParts BuildBoard(engine::Scene& scene, const BoardOptions& options) {
 
   engine::Node* boardNode = scene.CreateNode("TileMap");
   engine::Node* bgNode = boardNode->CreateChild("GameBG");
+  bgNode->SetActive(false);  // shown with the first board
   bgNode->SetLocalPosition({0, 0, 50});
   auto* bgRenderer = bgNode->AddComponent<engine::SpriteRenderer>();
   bgRenderer->sortingOrder = -1000;
@@ -196,6 +200,7 @@ BoardParts BuildBoard(engine::Scene& scene, const BoardOptions& options) {
   parts.controller->NoMatchTipsCtrl = parts.tips;
   parts.controller->BGCtrl = parts.background;
   parts.controller->IsAutoEliminate = options.autoPlay;
-  if (options.autoPlay) boardNode->AddComponent<AutoPlayStarter>();
+  if (options.autoPlay) scene.CreateNode("AutoPlay")->AddComponent<AutoPlayStarter>();
+
   return parts;
 }

@@ -155,8 +155,10 @@ bool TileMapController::LoadDataByMapData(DMapData* Data) {
     TileMapRoot->SetLocalScale(engine::Vec3::One());
   }
   if (BGCtrl) {
-    if (!BGCtrl->GetNode().ActiveSelf()) BGCtrl->GetNode().SetActive(true);
-    BGCtrl->Reflash();
+    if (BGCtrl->GetNode().ActiveSelf())
+      BGCtrl->Reflash();
+    else
+      BGCtrl->GetNode().SetActive(true);  // refreshes itself when shown
   }
   EliminatingCount = 0;
   if (!Data) return false;

@@ -117,6 +117,17 @@ TEST_F(EditorMapTest, ADraggedTileMovesToItsNewCellAndADropOnATakenPlaceDeletesI
   EXPECT_EQ(CountText(), "1");
 }
 
+TEST_F(EditorMapTest, APlacedTileDroppedOutsideTheEditingAreaGoesBackToItsCell) {
+  PlaceNewTile(8, 4);
+  // Past the left edge of the editing area (and of the screen): the drop does nothing.
+  Drag(8, 4, {-40, ScreenOfCell(8, 4).y});
+  ASSERT_EQ(Cells(0).size(), 1u);
+  EXPECT_EQ(Cells(0)[0].col, 4);
+  engine::Vec3 at = Tiles(0)[0]->GetNode().LocalPosition();
+  EXPECT_NEAR(at.x, editor->TilePosition(8, 4).x, 1e-4);
+  EXPECT_NEAR(at.y, editor->TilePosition(8, 4).y, 1e-4);
+}
+
 TEST_F(EditorMapTest, ArrowKeysShiftTheTopLayerByACellAndStopAtTheGridsEdge) {
   PlaceNewTile(5, 0);
   PlaceNewTile(5, 4);

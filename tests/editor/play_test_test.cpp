@@ -1,0 +1,102 @@
+// The play test: the map as drawn is dealt on the real board, plays itself to a cleared board, and
+// a saved map is one the validator and the game accept.
+#include <gtest/gtest.h>
+
+#include "board/tile_map_controller.h"
+#include "editor/game_controller.h"
+#include "editor_fixture.h"
+#include "tests/program_run.h"
+
+namespace editortest {
+namespace {
+
+class PlayTestTest : public EditorFixture {
+ protected:
+  // Ten tiles: two rows of four, and two lying across them.
+  void DrawLevel() {
+    for (int row : {10, 12})
+      for (int col : {4, 6, 8, 10}) PlaceNewTile(row, col);
+    ClickButton("AddLayer");
+    PlaceNewTile(11, 5);
+    PlaceNewTile(11, 9);
+    ASSERT_EQ(CountText(), "10");
+  }
+  // Steps until `done` or `seconds` of game time have passed.
+  template <class F>
+  bool RunUntil(F done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  engine::Button* PlayButton(const std::string& name) {
+    return Control("GameRoot/PlayCanvas/Root/PlayBar/" + name);
+  }
+};
+
+TEST_F(PlayTestTest, TheDrawnMapPlaysItselfToAClearedBoardAndTheEditorComesBack) {
+  DrawLevel();
+  ASSERT_NE(built.game, nullptr);
+  TileMapController* board = built.game->TileMapControllerScript;
+  ASSERT_NE(board, nullptr);
+
+  ClickButton("Play");
+  EXPECT_FALSE(built.editorRoot->ActiveSelf());
+  EXPECT_TRUE(built.gameRoot->ActiveSelf());
+  ASSERT_TRUE(RunUntil([&] { return board->TileUsedList.size() == 10; }, 1));
+  Click(PlayButton("Auto"));
+  EXPECT_TRUE(board->IsAutoEliminate);
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { ++frames; return built.game->IsCleared(); }, 60));
+  // Five pairs, each removed after the one before it has flown off.
+  EXPECT_GT(frames, 5 * 20);
+  Frame();
+  EXPECT_EQ(built.game->PlayStatus->text, "Board cleared");
+
+  Click(PlayButton("Back"));
+  EXPECT_TRUE(built.editorRoot->ActiveSelf());
+  EXPECT_FALSE(built.gameRoot->ActiveSelf());
+  EXPECT_EQ(CountText(), "10");
+}
+
+TEST_F(PlayTestTest, AMapWithAnOddTileCountComesBackToTheEditorWithTheReason) {
+  PlaceNewTile(10, 4);
+  PlaceNewTile(10, 6);
+  PlaceNewTile(10, 8);
+  ClickButton("Play");
+  ASSERT_TRUE(RunUntil([&] { return built.editorRoot->ActiveSelf(); }, 1));
+  EXPECT_NE(ResultText().find("3 tiles"), std::string::npos) << ResultText();
+  EXPECT_EQ(CountText(), "3");
+}
+
+// A copy of the shipped data whose first level is the map the editor saved.
+TEST_F(PlayTestTest, ASavedMapPassesTheValidatorAndPlaysInTheGame) {
+  DrawLevel();
+  Type(editor->InputFileName, "Editor level");
+  SaveAs("spring_01");
+  ASSERT_TRUE(fs::exists(folder / "spring_01.json"));
+
+  fs::path data = folder / "data";
+  fs::create_directories(data);
+  for (const char* dir : {"Config", "Data", "Map", "Tiles", "UI", "Sounds", "fonts", "Thumnail", "packagethumnail"})
+    if (fs::exists(fs::path(MAHJONG_DATA_DIR) / dir))
+      fs::copy(fs::path(MAHJONG_DATA_DIR) / dir, data / dir, fs::copy_options::recursive);
+  fs::copy_file(folder / "spring_01.json", data / "Map" / "spring_01.json", fs::copy_options::overwrite_existing);
+
+  auto validate = testrun::RunProgram("mahjong-validate", "--data '" + data.string() + "' --quiet --tries 50");
+  EXPECT_EQ(validate.exitCode, 0) << validate.output;
+
+  // The board reads the file the way it reads a level's map, and plays it out.
+  TileMapController* board = built.game->TileMapControllerScript;
+  ASSERT_NE(board, nullptr);
+  built.editorRoot->SetActive(false);
+  built.gameRoot->SetActive(true);
+  board->IsAutoEliminate = true;
+  ASSERT_TRUE(board->LoadData((data / "Map" / "spring_01.json").string()));
+  EXPECT_EQ(board->TileUsedList.size(), 10u);
+  EXPECT_TRUE(RunUntil([&] { return board->TileUsedList.empty() && board->EliminatingCount == 0; }, 60));
+}
+
+}  // namespace
+}  // namespace editortest

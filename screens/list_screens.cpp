@@ -118,13 +118,14 @@ Button* MakeButton(Node& node) {
 }
 
 Button* PushButton(Node& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& picture,
-                   const std::string& text, int fontSize = 34) {
+                   const std::string& text, int fontSize = 34, bool pressZoom = true) {
   RectTransform* rt = At(parent, name, anchor, pos, size);
   AddImage(rt->GetNode(), Pic(picture, 44), Color::White(), true);
   if (!text.empty()) {
     RectTransform* label = Stretch(rt->GetNode(), "Text", 10, 6, 10, 6);
     AddText(label->GetNode(), text, fontSize, kWhiteInk, TextAnchor::MiddleCenter, true);
   }
+  if (!pressZoom) return rt->GetNode().AddComponent<Button>();
   return MakeButton(rt->GetNode());
 }
 
@@ -493,7 +494,9 @@ UAwardPanel* BuildAwardPanel(Node& parent) {
   award->Image_Object = Icon(card->GetNode(), "Object", {0.5f, 0.5f}, {0, 40}, 200, "UI/icon_coin");
   award->Text_Value = Label(card->GetNode(), "Value", {0.5f, 0.5f}, {0, -118}, {300, 80}, "", 56, kInk,
                             TextAnchor::MiddleCenter, true);
-  award->BtnContinue = PushButton(card->GetNode(), "Continue", {0.5f, 0}, {0, 36}, {300, 100}, "UI/button_green", "CONTINUE");
+  // No press zoom here: its release would make Continue pressable during the item's animation.
+  award->BtnContinue =
+      PushButton(card->GetNode(), "Continue", {0.5f, 0}, {0, 36}, {300, 100}, "UI/button_green", "CONTINUE", 34, false);
   award->BtnContinue->onClick.AddListener([award] { award->OnClickNext(); });
   return award;
 }

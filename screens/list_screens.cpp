@@ -555,14 +555,21 @@ UTipsPanel* BuildTipsPanel(Node& parent) {
   return tips;
 }
 
-ListScreens BuildListScreens(Node& parent) {
+ListScreens BuildListScreens(Node& screens, Node& popups, Node* drawListsBelow) {
   ListScreens s;
-  s.packages = BuildPackageList(parent);
-  s.levels = BuildLevelList(parent);
-  s.shop = BuildShop(parent);
-  s.award = BuildAwardPanel(parent);
-  s.noMoreMatches = BuildNoMoreMatches(parent);
-  s.tips = BuildTipsPanel(parent);
+  s.packages = BuildPackageList(screens);
+  s.levels = BuildLevelList(screens);
+  if (drawListsBelow && drawListsBelow->Parent() == &screens) {
+    int at = drawListsBelow->SiblingIndex();
+    s.levels->GetNode().SetSiblingIndex(at);
+    s.packages->GetNode().SetSiblingIndex(at);
+  }
+  s.shop = BuildShop(popups);
+  s.award = BuildAwardPanel(popups);
+  s.noMoreMatches = BuildNoMoreMatches(popups);
+  s.tips = BuildTipsPanel(popups);
   if (auto* pools = DAdodaDuda::PoolManager::SharedInstance) pools->AddStartupPools(ListScreenPools());
   return s;
 }
+
+ListScreens BuildListScreens(Node& parent) { return BuildListScreens(parent, parent, nullptr); }

@@ -4,8 +4,8 @@
 // interface root (the screen manager's node), plus the node pools the older level screens take
 // ("Thumnail", "UIThumPageView").
 //
-//   ListScreens lists = BuildListScreens(*uiManager->GetNode());   // after the HUD, so they draw over it
-//   lists.AttachTo(*uiManager);
+//   ListScreens lists = BuildListScreens(*screens.root, *screens.overlays, hudNode);
+//   lists.AttachTo(*screens.manager);
 //
 // Every screen is built switched off; the screen manager shows them.
 #include "engine/node_template.h"
@@ -44,8 +44,11 @@ UShopPanel* BuildShop(engine::Node& parent);
 UAwardPanel* BuildAwardPanel(engine::Node& parent);
 UNoMoreMatches* BuildNoMoreMatches(engine::Node& parent);
 UTipsPanel* BuildTipsPanel(engine::Node& parent);
-// All of them, in drawing order: the two lists, then the shop, the award panel, the no-more-matches
-// popup and, over everything, the notice panel.
+// All of them: the two lists under `screens` (drawn just below `drawListsBelow`, the HUD, when
+// given), then under `popups` the shop, the award panel, the no-more-matches popup and, over
+// everything, the notice panel. Registers the pools of ListScreenPools with the pool manager.
+ListScreens BuildListScreens(engine::Node& screens, engine::Node& popups, engine::Node* drawListsBelow = nullptr);
+// The same with one parent for all.
 ListScreens BuildListScreens(engine::Node& parent);
 
 // One level thumbnail (UILevelThumnail) with its cell pool, and one cell of a drawn map.

@@ -171,18 +171,18 @@ void ResLoader::LoadAsync(Listener listener) {
   DoLoadAsync();
 }
 
-namespace {
-// A dependency that is neither loading nor ready failed (or was never started): whatever needs it
-// cannot load.
-bool DependFailed(IRes* res) {
+// A dependency that is neither loading, ready nor still waiting in this loader failed (or was
+// never started): whatever needs it cannot load.
+bool ResLoader::DependFailed(IRes* res) const {
   ResMgr* mgr = ResMgr::Existing();
   for (const auto& d : res->GetDependResList()) {
     IRes* r = mgr ? mgr->GetRes(d) : nullptr;
-    if (!r || r->resState() == eResState::kWaiting) return true;
+    if (!r) return true;
+    if (r->resState() != eResState::kWaiting) continue;
+    if (std::find(m_WaitLoadList.begin(), m_WaitLoadList.end(), r) == m_WaitLoadList.end()) return true;
   }
   return false;
 }
-}  // namespace
 
 void ResLoader::DoLoadAsync() {
   if (m_InPass) {

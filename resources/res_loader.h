@@ -86,6 +86,7 @@ class ResLoader {
   void RemoveRecords(IRes* res);
   void RemoveAllRecords();
   void DoLoadAsync();
+  bool DependFailed(IRes* res) const;
   void OnResLoadFinish(bool result, IRes* res);
   void FinishAll();
 

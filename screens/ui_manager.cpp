@@ -285,11 +285,13 @@ void UIManager::ShowMaskPanel(engine::Color c, float t, CallBackFunction callBac
     return;
   }
   maskTween_.Kill();
+  const uint64_t request = ++maskRequest_;
   image_MaskPanel->GetNode().SetActive(true);
   image_MaskPanel->GetNode().SetAsLastSibling();
-  auto finish = [this, callBack = std::move(callBack), hideMaskTime] {
+  auto finish = [this, callBack = std::move(callBack), hideMaskTime, request] {
     if (callBack) callBack();
-    if (hideMaskTime > 0) HideMaskPanel(hideMaskTime);
+    // A step may start a switch of its own (the first launch starts a level): that mask wins.
+    if (hideMaskTime > 0 && request == maskRequest_) HideMaskPanel(hideMaskTime);
   };
   if (t > 0) {
     image_MaskPanel->color = engine::Color{c.r, c.g, c.b, 0};

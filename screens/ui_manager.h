@@ -115,4 +115,5 @@ class UIManager : public engine::Component {
   void FirstLaunchStep();
 
   engine::TweenHandle maskTween_;
+  uint64_t maskRequest_ = 0;  // raised by every ShowMaskPanel
 };

@@ -46,7 +46,8 @@ class AudioManager : public engine::Component, public AudioSettingSink {
   static AudioManager* SharedInstance() { return instance_; }
 
   bool IsSoundPlayLimit = true;
-  StartupPoolMode startupPoolMode = StartupPoolMode::OnCreate;
+  // The scene sets the pools after adding the manager, so the default waits for the first frame.
+  StartupPoolMode startupPoolMode = StartupPoolMode::OnFirstFrame;
   std::vector<AuidioStartupPool> startupPools;
 
   // The game's own pools: "bg1" on music channel 0, each sound on its own few sound channels.

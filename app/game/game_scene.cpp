@@ -1,14 +1,25 @@
 #include "app/game/game_scene.h"
 
+#include "app/game/game_screens.h"
+#include "board/board_scene.h"
+#include "board/tile_map_controller.h"
 #include "catalogue/d_data_manager.h"
 #include "catalogue/global_configure.h"
 #include "catalogue/i_read_base_configure.h"
 #include "catalogue/read_level_configure.h"
+#include "engine/application.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "flow/device_listener.h"
+#include "flow/game_logic.h"
 #include "flow/notification_delegate_center.h"
 #include "flow/timer_manager.h"
+#include "player/d_red_manger.h"
+#include "player/m_daily_ads_reward.h"
+#include "screens/list_screens.h"
+#include "services/services_assembly.h"
+#include "support/audio_manager.h"
+#include "support/audio_player.h"
 
 void BuildGameScene(engine::Scene& scene) {
   // Before the first scene: the catalogue's start-up (static centre emptied, player document loaded
@@ -29,5 +40,35 @@ void BuildGameScene(engine::Scene& scene) {
       {"Config/Level_Easy", "Map"}, {"Config/Level_Normal", "Map"}, {"Config/Level_Hard", "Map"}});
   config.AddComponent<GlobalConfigure>(faces, paths);
 
-  // The screens, the board and the services join here as they are built.
+  // The board: camera, pools, controller, layout and touch input (--autoplay plays it by itself).
+  BoardOptions boardOptions;
+  if (const engine::Application* app = engine::Application::Current()) boardOptions.autoPlay = app->Options().autoplay;
+  BoardParts board = BuildBoard(scene, boardOptions);
+
+  // Day counters and notices of the profile.
+  managers.AddComponent<MDailyAdsReward>();
+  managers.AddComponent<DRedManger>();
+
+  // Sound: the channels first, then the named clips that play on them.
+  engine::Node& audio = *scene.Root().CreateChild("Audio");
+  audio.AddComponent<DAdodaDuda::AudioPlayer>();
+  auto* audioManager = audio.AddComponent<DAdodaDuda::AudioManager>();
+  audioManager->startupPools = DAdodaDuda::AudioManager::GamePools();
+
+  AddServices(scene.Root());
+
+  // The interface: screen manager, HUD, start, pause and result screens, tool offer, mask.
+  GameScreens screens = BuildGameScreens(scene);
+  // Package and level lists under the HUD's bars; shop, award, no-more-matches and notice popups.
+  if (screens.root && screens.overlays && screens.manager)
+    BuildListScreens(*screens.root, *screens.overlays, screens.root->FindChild("HUD")).AttachTo(*screens.manager);
+
+  engine::Node& flow = *scene.Root().CreateChild("GameLogic");
+  auto* logic = flow.AddComponent<GameLogic>();
+  logic->GameStartPanel = screens.start;
+  logic->GamePausePanel = screens.pause;
+  logic->GameHUDPanel = screens.hud;
+  logic->GameResultPanel = screens.result;
+  logic->TileMapCtrl = board.controller;
+  if (board.controller) board.controller->UIHudPanel = screens.hud;
 }

@@ -1,6 +1,5 @@
 #include "screens/list_screens.h"
 
-#include "screens/ui_place.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "screens/ui_button.h"
 #include "screens/ui_level_thumnail.h"
 #include "screens/ui_manager.h"
+#include "screens/ui_place.h"
 #include "screens/ui_scroll_view_indicator.h"
 #include "screens/ui_thumnail_page_view.h"
 #include "support/pool_manager.h"

@@ -1,6 +1,5 @@
 #include "screens/map_thumnail_manager.h"
 
-#include "screens/ui_place.h"
 #include <algorithm>
 #include <fstream>
 #include <limits>
@@ -12,6 +11,7 @@
 #include "catalogue/level_stage_data.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "screens/ui_place.h"
 #include "support/pool_manager.h"
 
 void MapThumnailManager::Start() {

@@ -20,10 +20,13 @@ class ULevelPageItem : public GVPageItem<std::shared_ptr<Level_Display_Data>> {
   engine::Vec2 FirstCell{-230, 290};
   engine::Vec2 CellStep{230, -290};
 
+  static constexpr int kThumbnailsPerPage = 9;
+
   void Show() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  void FitGrid();
   bool showing_ = false;
 };

@@ -1,6 +1,5 @@
 #include "screens/ui_level_thumnail.h"
 
-#include "screens/ui_place.h"
 #include <algorithm>
 #include <fstream>
 #include <limits>
@@ -19,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "screens/ui_button.h"
 #include "screens/ui_manager.h"
+#include "screens/ui_place.h"
 #include "support/utils_helper.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "screens/ui_scroll_view_indicator.h"
 
-#include "screens/ui_place.h"
 #include "engine/node.h"
 #include "engine/ui/image.h"
 #include "flow/msg_tag.h"
 #include "flow/notification_delegate_center.h"
+#include "screens/ui_place.h"
 
 using DAdodaDuda::NotificationDelegateCenter;
 using DAdodaDuda::OnNotificationDelegate;

@@ -68,7 +68,8 @@ void HttpDownloaderMgr::RaiseEvent(Event e, std::string msg) {
     // Only the newest progress is kept.
     m_Event.remove_if([](const Pending& p) { return p.type == Event::Progress; });
   } else if (e == Event::Finish) {
-    m_Event.clear();
+    // Progress is stale once the file is whole; a Begin not yet handled still tells the total.
+    m_Event.remove_if([](const Pending& p) { return p.type != Event::Begin; });
   }
   m_Event.push_back({e, std::move(msg)});
 }

@@ -217,16 +217,20 @@ EditorScene BuildEditorScene(Scene& scene, const EditorSceneOptions& options) {
   };
   editor->PrefabsGrid = GridTemplate();
 
-  // The board starts scaled so that the whole grid shows between the panels.
+  // The board starts scaled so that the whole grid shows between the panels, and the camera looks
+  // at the grid's middle: the board's origin is the centre block, which lies one cell above and
+  // right of it.
   {
-    // The grid reaches farther below and left of the board's origin (the centre block) than above
-    // and right of it; fit the farther side on both.
-    const float cellW = 0.7f, cellH = 0.88f;
-    const float gridW = 2 * cellW * (editor->MaxCol / 2 + 1), gridH = 2 * cellH * (editor->MaxRow / 2 + 1);
+    const float cellW = brick->WorldSize().x, cellH = brick->WorldSize().y;
+    const int cols = editor->MaxCol, rows = editor->MaxRow;
+    const float midX = cellW * ((cols - cols / 2 - 1) - (cols / 2 + 1)) / 2;
+    const float midY = cellH * ((rows - rows / 2 - 1) - (rows / 2 + 1)) / 2;
     const float viewW = 2 * kOrthoSize * Screen::Width() / static_cast<float>(Screen::Height());
     const float viewH = (boardBottom - boardTop) * worldPerUnit;
-    float s = std::min(viewW * 0.96f / gridW, viewH * 0.98f / gridH);
+    float s = std::min(viewW * 0.96f / (cols * cellW), viewH * 0.98f / (rows * cellH));
     board->SetLocalScale({s, s, 1});
+    Vec3 cam0 = camNode->LocalPosition();
+    camNode->SetLocalPosition({midX * s, cam0.y + midY * s, cam0.z});
   }
 
   // ---- top panel ----

@@ -29,6 +29,7 @@ struct State {
   int lastStars = 0;
   int revision = 0;
   LocalReviewService::Opener opener;
+  std::vector<pid_t> children;  // openers started and not yet reaped
 };
 
 State& S() {
@@ -63,12 +64,18 @@ bool DesktopOpen(const std::string& url) {
   char* argv[] = {prog.data(), arg.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  // xdg-open hands over to the browser and returns quickly; reap it so no zombie is left.
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // The opener hands over to the browser and ends; it is reaped in Tick, never waited for here.
+  S().children.push_back(pid);
+  return true;
 }
 
+void ReapChildren() {
+  auto& children = S().children;
+  std::erase_if(children, [](pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) != 0;
+  });
+}
 
 }  // namespace
 
@@ -104,6 +111,7 @@ std::shared_ptr<ReviewOperation> LocalReviewService::LaunchReviewFlow(const Revi
 
 void LocalReviewService::Tick(float realSeconds) {
   State& s = S();
+  if (!s.children.empty()) ReapChildren();
   if (s.pending.empty()) return;
   auto pending = std::move(s.pending);
   s.pending.clear();
@@ -170,6 +178,8 @@ int LocalReviewService::Revision() { return S().revision; }
 void LocalReviewService::Reset() {
   State& s = S();
   int revision = s.revision + 1;
+  const std::vector<pid_t> children = std::move(s.children);
   s = State{};
+  s.children = children;
   s.revision = revision;
 }

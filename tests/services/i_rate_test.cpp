@@ -2,6 +2,12 @@
 #include "services/i_rate.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/ui/button.h"
 #include "services/local_services_overlay.h"
@@ -90,6 +96,46 @@ TEST_F(IRateTest, StorePageGoesToTheOpenerAsOneAddress) {
   EXPECT_TRUE(log.Contains("market://details?id=org.example.game"));
   EXPECT_FALSE(LocalReviewService::OpenAddress("file:///etc/passwd"));
   EXPECT_EQ(opened.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop opener gets the address as its one argument: no shell ever reads it.
+TEST_F(IRateTest, DesktopOpenerGetsTheAddressAsOneArgument) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "services_opener_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path out = dir / "args.txt";
+  {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << out.string() << "'\n";
+  }
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const char* oldDisplay = std::getenv("DISPLAY");
+  const std::string keepDisplay = oldDisplay ? oldDisplay : "";
+  setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+  setenv("DISPLAY", ":99", 1);
+
+  const std::string url = "https://example.org/a b;$(touch " + (dir / "pwned").string() + ")&x=`id`";
+  EXPECT_TRUE(LocalReviewService::OpenAddress(url));
+  for (int i = 0; i < 200 && !fs::exists(out); ++i) {
+    usleep(10000);
+    LocalReviewService::Tick(0.01f);
+  }
+  usleep(50000);
+  LocalReviewService::Tick(0.01f);
+  std::ifstream in(out);
+  std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(args, "1|" + url + "|");
+  EXPECT_FALSE(fs::exists(dir / "pwned"));
+
+  setenv("PATH", oldPath.c_str(), 1);
+  if (oldDisplay) setenv("DISPLAY", keepDisplay.c_str(), 1); else unsetenv("DISPLAY");
+  fs::remove_all(dir);
 }
 
 }  // namespace

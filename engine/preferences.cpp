@@ -360,6 +360,7 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+void Preferences::SetString(const std::string& key, std::string&& value) { Put(key, std::move(value)); }
 
 bool Preferences::HasKey(const std::string& key) { return S().values.count(key) > 0; }
 

@@ -39,6 +39,8 @@ class Preferences {
   static void SetFloat(const std::string& key, float value);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
   static void SetString(const std::string& key, const std::string& value);
+  // The same, taking the text over instead of copying it (a large document saved often).
+  static void SetString(const std::string& key, std::string&& value);
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();

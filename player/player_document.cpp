@@ -101,8 +101,11 @@ void StreamTable(std::string& out, const std::string& prefix, const KeyData<T>& 
 std::string PlayerDocument::Write(const MData& data, int indent) {
   if (indent >= 0) return WriteTree(data, indent);
   // Written straight out, member by member: the same text as WriteTree(data, -1), without the tree.
+  // Documents change little from one save to the next: room for the last one's size spares the
+  // string's repeated growth.
+  static thread_local size_t lastSize = 4096;
   std::string out;
-  out.reserve(4096);
+  out.reserve(lastSize + lastSize / 16);
   out += '{';
   StreamTable(out, "Bool", data.BoolData);
   StreamTable(out, "Float", data.FloatData);
@@ -116,6 +119,7 @@ std::string PlayerDocument::Write(const MData& data, int indent) {
   out += ",\"DictToolAdsPerDay\":";
   engine::JsonMapper::StreamValue(out, const_cast<MData&>(data).DictToolAdsPerDay);
   out += '}';
+  lastSize = out.size();
   return out;
 }
 

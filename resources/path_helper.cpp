@@ -38,6 +38,7 @@ bool PathHelper::IsSafeRelativeName(std::string_view name) {
     if (end == std::string_view::npos) end = name.size();
     std::string_view part = name.substr(start, end - start);
     if (part.empty() || part == "." || part == "..") return false;
+    if (part.size() >= 2 && part[1] == ':') return false;  // a drive letter, wherever it stands
     start = end + 1;
   }
   return true;

@@ -14,7 +14,7 @@ class PathHelper {
   static std::string GetFolderPath(const std::string& filePath);
 
   // A relative name that stays inside whatever folder it is joined to: not empty, no leading "/"
-  // or "\", no drive letter ("C:"), no "." or ".." part, no backslash, no NUL, no empty part.
+  // or "\", no drive letter ("C:", in any part), no "." or ".." part, no backslash, no NUL, no empty part.
   static bool IsSafeRelativeName(std::string_view name);
   // The relative name joined to the root, or "" when the name is not safe or when an existing
   // part of the path below the root is a symbolic link (which could lead anywhere).

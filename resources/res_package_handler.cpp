@@ -142,7 +142,7 @@ void ResPackageHandler::DownloadRound(std::vector<ABUnit> files) {
   m_UpdateUnitMap.clear();
   for (const ABUnit& unit : files) {
     std::string staged = StagedPath(unit.abName);
-    if (staged.empty() || InstalledPath(unit.abName).empty()) {
+    if (!PathHelper::IsSafeRelativeName(unit.abName) || staged.empty() || InstalledPath(unit.abName).empty()) {
       // A name from the remote configuration that would leave the resource folder.
       Log::E("Refused Bundle Name:" + unit.abName);
       m_UpdateFailedList.push_back(unit);

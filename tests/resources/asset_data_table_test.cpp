@@ -227,7 +227,7 @@ TEST(AssetDataTableTest, PathHelpers) {
     bool safe;
   } cases[] = {{"ui/main", true},   {"a", true},           {"", false},         {"/etc/passwd", false}, {"../x", false},
                {"ui/../../x", false}, {"ui/./x", false},   {"C:/x", false},     {"c:x", false},         {"ui\\..\\x", false},
-               {"ui//x", false},    {"ui/", false},        {"..", false},       {"ui/..", false},       {"...", true}};
+               {"ui//x", false},    {"ui/D:x", false}, {"ui/", false},        {"..", false},       {"ui/..", false},       {"...", true}};
   for (const Case& c : cases) EXPECT_EQ(PathHelper::IsSafeRelativeName(c.name), c.safe) << c.name;
   std::string root = restest::MakeTempDir("safejoin");
   std::filesystem::create_directories(root + "/inside");

@@ -87,6 +87,20 @@ TEST(GridTest, NeighboursAtTheEdgesOfTheGrid) {
   }
 }
 
+
+TEST(GridTest, TileAcrossTwoTilesIsOnBoth) {
+  auto data = Layers({{{2, 2}, {2, 4}}, {{2, 3}}});
+  MahjongBaseDataList tiles = Build(data);
+  MahjongBaseData* a = At(tiles, 0, 2, 2);
+  MahjongBaseData* b = At(tiles, 0, 2, 4);
+  MahjongBaseData* up = At(tiles, 1, 2, 3);
+  EXPECT_TRUE(Holds(a->NearUp, up));
+  EXPECT_TRUE(Holds(b->NearUp, up));
+  ASSERT_EQ(up->NearDown.size(), 2u);
+  EXPECT_TRUE(Holds(up->NearDown, a));
+  EXPECT_TRUE(Holds(up->NearDown, b));
+}
+
 TEST(GridTest, SideNeighbourUpToHalfARowOffCountsOnce) {
   // Rows r..r+1 are examined: a neighbour one row higher or lower counts, one in line covers both
   // examined cells and is listed once, two rows off is no neighbour.

@@ -87,6 +87,12 @@ TEST_F(PlayTestTest, ASavedMapPassesTheValidatorAndPlaysInTheGame) {
   auto validate = testrun::RunProgram("mahjong-validate", "--data '" + data.string() + "' --quiet --tries 50");
   EXPECT_EQ(validate.exitCode, 0) << validate.output;
 
+  // The game starts it as its first level and plays it out by itself.
+  auto game = testrun::RunProgram("mahjong", "--headless --autoplay --frames 3600 --seed 3 --data '" + data.string() +
+                                                 "' --profile '" + (folder / "profile").string() + "'");
+  EXPECT_EQ(game.exitCode, 0) << game.output;
+  EXPECT_NE(game.output.find("AutoEliminate: level 001 cleared"), std::string::npos) << game.output;
+
   // The board reads the file the way it reads a level's map, and plays it out.
   TileMapController* board = built.game->TileMapControllerScript;
   ASSERT_NE(board, nullptr);

@@ -117,17 +117,9 @@ TEST_F(HttpDownloaderTest, RefusesASecondTaskAndIncompleteTasks) {
   auto fin = [](const std::string&, int32_t, int32_t) {};
   engine::LogCapture log;
   ASSERT_TRUE(d->AddDownloadTask(server.Url("/a.bin"), f.root + "/out/a.bin", nullptr, err, fin));
-  struct Case {
-    std::string uri, path;
-    bool withCallbacks;
-    const char* line;
-  } cases[] = {
-      {server.Url("/a.bin"), f.root + "/out/b.bin", true, "HttpDownloaderMgr is busy!"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_FALSE(d->AddDownloadTask(c.uri, c.path, nullptr, err, fin));
-    EXPECT_TRUE(log.Contains(c.line, 'E'));
-  }
+  // Counted but not started yet: already busy.
+  EXPECT_FALSE(d->AddDownloadTask(server.Url("/a.bin"), f.root + "/out/b.bin", nullptr, err, fin));
+  EXPECT_TRUE(log.Contains("HttpDownloaderMgr is busy!", 'E'));
   scene.Step(1.0f / 60);
   EXPECT_TRUE(d->isDownloading());
   EXPECT_FALSE(d->AddDownloadTask(server.Url("/a.bin"), f.root + "/out/b.bin", nullptr, err, fin));

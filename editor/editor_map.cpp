@@ -410,6 +410,8 @@ void EditorMap::DiscardMoveGrid() {
 
 void EditorMap::SetText(engine::Text* text, const std::string& s) {
   if (text) text->text = s;
+  // The result line of open and save also goes to the log, where scripted runs read it.
+  if (text && text == TextOut && !s.empty()) Log::I("{0}", s);
 }
 
 Vec3 EditorMap::PointerOnBoard() const {

@@ -105,6 +105,9 @@ void WinFileControllor::OpenProject(const std::string& filter, Chosen chosen) {
 }
 
 void WinFileControllor::SaveProject(const std::string& fileTitle, const std::string& filter, Chosen chosen) {
+  // A data folder without maps yet gets its folder on the first save.
+  std::error_code ec;
+  fs::create_directories(Folder, ec);
   Show(true, "Save map", fileTitle, filter, std::move(chosen));
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/global_configure.h"
 #include "editor/target_cell.h"
+#include "flow/msg_event.h"
+#include "flow/notification_delegate_center.h"
 #include "editor_fixture.h"
 #include "engine/render/box_collider2d.h"
 #include "engine/render/sprite_renderer.h"
@@ -217,6 +220,32 @@ TEST_F(EditorMapTest, LayerRowsCopyCleanAndDelete) {
   EXPECT_EQ(editor->LayerRows()[0]->Name(), "Layer 1");
   EXPECT_EQ(editor->LayerNodeOf(editor->LayerRows()[0])->Name(), "Layer 1");
   EXPECT_EQ(CountText(), "0");
+}
+
+TEST_F(EditorMapTest, OutsideEditorModeAPressedTilePostsChooseGridInsteadOfDragging) {
+  PlaceNewTile(10, 6);
+  auto* center = DAdodaDuda::NotificationDelegateCenter::DefaultCenter();
+  VGird* chosen = nullptr;
+  center->addEventListener(MsgEvent::ChooseGrid, DAdodaDuda::OnNotificationDelegate(
+                                                     this, "chosen", [&](const DAdodaDuda::Notification& n) {
+                                                       chosen = n.Get<VGird*>("Grid");
+                                                     }));
+  ASSERT_TRUE(GlobalConfigure::instance->EditorMode);
+  GlobalConfigure::instance->EditorMode = false;
+  Drag(10, 6, ScreenOfCell(16, 12));
+  EXPECT_EQ(chosen, Tiles(0)[0]);
+  EXPECT_EQ(Cells(0)[0].row, 10);
+  GlobalConfigure::instance->EditorMode = true;
+}
+
+TEST_F(EditorMapTest, TheEditorStopsListeningWhenItIsDestroyed) {
+  auto* center = DAdodaDuda::NotificationDelegateCenter::DefaultCenter();
+  const std::string* names[] = {&MsgEvent::DragGridOver,    &MsgEvent::DeleteLayerCell,
+                                &MsgEvent::EditorLayerLock, &MsgEvent::EditorLayerShow,
+                                &MsgEvent::EditorRemoveLayerGrid, &MsgEvent::EditorCopyLayer};
+  for (const std::string* name : names) EXPECT_EQ(center->ListenerCount(*name), 1) << *name;
+  scene.DestroyImmediate(&editor->GetNode());
+  for (const std::string* name : names) EXPECT_EQ(center->ListenerCount(*name), 0) << *name;
 }
 
 TEST_F(EditorMapTest, SuitTogglesShowTheirSuitsFirstFace) {

@@ -182,6 +182,11 @@ BoardParts BuildBoard(engine::Scene& scene, const BoardOptions& options) {
   tipRenderer->sprite = engine::Sprite::LoadResource("UI/panel_dark");
   tipRenderer->sortingOrder = 1000;
   engine::Node* touchNode = boardNode->CreateChild("Touch");
+  // The tile picture the board measures its tiles by (never drawn).
+  engine::Node* prefabNode = boardNode->CreateChild("MahjongPrefab");
+  auto* prefab = prefabNode->AddComponent<engine::SpriteRenderer>();
+  prefab->sprite = engine::Sprite::LoadResource("Tiles/tile_blank");
+  prefab->SetEnabled(false);
 
   parts.background = bgNode->AddComponent<GameBGCtrl>();
   parts.background->GameBGRenderer = bgRenderer;
@@ -196,6 +201,7 @@ BoardParts BuildBoard(engine::Scene& scene, const BoardOptions& options) {
   parts.layout->TileMapRoot = root;
   parts.controller = boardNode->AddComponent<TileMapController>();
   parts.controller->TileMapRoot = root;
+  parts.controller->MahjongPrefab = prefab;
   parts.controller->TouchCtrl = parts.touch;
   parts.controller->NoMatchTipsCtrl = parts.tips;
   parts.controller->BGCtrl = parts.background;

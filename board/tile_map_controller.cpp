@@ -58,16 +58,20 @@ void Play(const char* sound) { UtilsHelper::PlaySound(sound, 1, false); }
 
 void TileMapController::Awake() {
   ShareInstance = this;
-  if (MahjongPrefab) {
-    engine::Rect b = MahjongPrefab->WorldBounds();
-    if (b.width > 0 && b.height > 0) {
-      MahjongWidth = b.width;
-      MahjongHeight = b.height;
-    }
+  MeasureTile();
+}
+
+void TileMapController::MeasureTile() {
+  if (!MahjongPrefab) return;
+  engine::Rect b = MahjongPrefab->WorldBounds();
+  if (b.width > 0 && b.height > 0) {
+    MahjongWidth = b.width;
+    MahjongHeight = b.height;
   }
 }
 
 void TileMapController::Start() {
+  MeasureTile();  // the scene may give the picture after creation
   if (auto* center = NotificationDelegateCenter::DefaultCenter()) {
     center->addEventListener(MsgTag::doGameStart, OnNotificationDelegate(this, &TileMapController::OnGameStartMessage));
     center->addEventListener(MsgTag::doTouchMahjong, OnNotificationDelegate(this, &TileMapController::OnTouchMessage));

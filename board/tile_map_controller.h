@@ -148,6 +148,7 @@ class TileMapController : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void MeasureTile();
   void OnTouchMessage(const DAdodaDuda::Notification& n);
   void OnGameStartMessage(const DAdodaDuda::Notification& n);
   void doGameStart();

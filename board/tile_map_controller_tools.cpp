@@ -100,7 +100,9 @@ void TileMapController::GetPair(MahjongElement*& elementA, MahjongElement*& elem
 
 void TileMapController::OnClickBomb() {
   int32_t stock = Stock(kKeyBomb);
-  if (stock <= 0 || bombing_ || shuffling_) return;
+  // Not before the tiles have landed: a removal would stop a tile's flight and the game would never
+  // start.
+  if (stock <= 0 || bombing_ || shuffling_ || !gameStarted_) return;
   ChangeToolStock(kKeyBomb, stock - 1);
   Bomb();
   if (m_LevelData) ++m_LevelData->useToolCount;
@@ -160,7 +162,7 @@ void TileMapController::GetUnrestrictedPari(MahjongElement*& elementA, MahjongEl
 void TileMapController::OnClickShuffle() {
   int32_t stock = Stock(kKeyShuffle);
   engine::Log::I("OnClickShuffle :{0}", stock);
-  if (shuffling_ || bombing_) return;
+  if (shuffling_ || bombing_ || !gameStarted_) return;
   if (stock < 1) {
     GVAdsMediation* ads = GVAdsMediation::ShareInstance;
     if (ads && ads->IsRewardVideoReady()) {

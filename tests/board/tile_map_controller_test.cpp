@@ -205,6 +205,21 @@ TEST_F(TileMapControllerTest, BombOfSixPairsClearsAnEightTileBoardThenEnds) {
   EXPECT_FALSE(board->IsBombing()) << "no stock, no bomb";
 }
 
+TEST_F(TileMapControllerTest, ToolsWaitUntilTheTilesHaveLanded) {
+  StoringData::SetValue<int32_t>("Bomb", 2, true);
+  StoringData::SetValue<int32_t>("Shuffle", 2, true);
+  map = MakeMap(Row(4));
+  ASSERT_TRUE(board->LoadDataByMapData(map.get()));
+  Steps(5);
+  board->OnClickBomb();
+  board->OnClickShuffle();
+  EXPECT_FALSE(board->IsBombing() || board->IsShuffling());
+  EXPECT_EQ(StoringData::GetValue<int32_t>("Bomb", 0), 2) << "nothing spent";
+  EXPECT_EQ(StoringData::GetValue<int32_t>("Shuffle", 0), 2);
+  ASSERT_TRUE(StepUntil([&] { return gameStarts == 1; }, 5)) << "the entry still ends with the game start";
+  EXPECT_NEAR(board->MahjongWidth, 1.4f, 1e-4) << "measured from the tile picture";
+}
+
 TEST_F(TileMapControllerTest, BombTileWithoutPartnerDrawsAmongPairedTiles) {
   Play(MakeMap(Row(4)));
   // Give one tile a face nobody else has; the bomb must still remove a real pair.

@@ -4,6 +4,8 @@
 // the main thread's CPU time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -113,8 +115,25 @@ void PagingFrames(benchmark::State& state) {
   w.Open();
   w.scene.Step(kStep);
   auto* pager = w.levels->PageView;
+  // The first visit of each page makes its page item, thumbnails and cells: time it apart, then
+  // measure the paging that reuses them.
+  double firstVisit = 0;
+  for (int p = 1; p < pager->TotalPageIndex; ++p) {
+    pager->ScrollToPage(p, false);
+    for (int i = 0; i < 20; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      w.scene.Step(kStep);
+      firstVisit = std::max(firstVisit,
+                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  pager->ScrollToPage(0, true);
+  w.scene.Step(kStep);
+  state.counters["first_visit_worst_ms"] = firstVisit;
   int frame = 0, direction = 1;
+  double worst = 0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     if (frame++ % 20 == 0) {
       if (pager->CurrentPageIndex + direction < 0 || pager->CurrentPageIndex + direction >= pager->TotalPageIndex)
         direction = -direction;
@@ -122,7 +141,10 @@ void PagingFrames(benchmark::State& state) {
     }
     w.scene.Step(kStep);
     if (Draw) backend->Draw(w.scene);
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
+  // The slowest frame: the one in which a page comes into sight and draws its thumbnails.
+  state.counters["worst_ms"] = worst;
 }
 void BM_Lists_PagingUpdate(benchmark::State& state) { PagingFrames<false>(state); }
 void BM_Lists_PagingFrame(benchmark::State& state) { PagingFrames<true>(state); }

@@ -231,20 +231,22 @@ NodeTemplate LevelThumnailTemplate() {
     auto* thumb = root->AddComponent<UILevelThumnail>();
     thumb->LevelPanelBtn = button;
 
-    RectTransform* area = At(*root, "MapArea", {0.5f, 0.5f}, {0, 6}, {184, 160});
-    RectTransform* map = At(area->GetNode(), "TileMapRoot", {0.5f, 0.5f}, {0, 0}, {1, 1});
-    thumb->TileMapRoot = &map->GetNode();
+    RectTransform* area = At(*root, "MapArea", {0.5f, 0.5f}, {0, 16}, {184, 132});
+    // The drawing's root has no layout rectangle of its own: its cells are placed by the thumbnail,
+    // and the canvas's layout pass does not walk them (or the idle cells of the pool) every frame.
+    Node* map = area->GetNode().CreateChild("TileMapRoot");
+    thumb->TileMapRoot = map;
     thumb->TileLayout = area->GetNode().AddComponent<UITileAutoLayer>();
-    thumb->TileLayout->TileMapRoot = &map->GetNode();
+    thumb->TileLayout->TileMapRoot = map;
     thumb->TileLayout->CanvasWidth = 184;
-    thumb->TileLayout->CanvasHeight = 160;
+    thumb->TileLayout->CanvasHeight = 132;
     thumb->TileWidth = kCellStepX;
     thumb->TileHeight = kCellStepY;
     thumb->TileLayerOffsetX = -4;
     thumb->TileLayerOffsetY = 5;
     thumb->PoolThumnail.PoolID = "Thumnail";
     thumb->PoolThumnail.TemplateNode = ThumnailCellTemplate();
-    thumb->PoolThumnail.ObjectRoot = &map->GetNode();
+    thumb->PoolThumnail.ObjectRoot = map;
     thumb->Sprite_Thumnail_Grid_Unlock = Pic("Thumnail/cell_unlock");
     thumb->Sprite_Thumnail_Grid_Lock = Pic("Thumnail/cell_lock");
 

@@ -82,8 +82,9 @@ void UILevelThumnail::LoadDataByMapData(std::shared_ptr<DMapData> Data, int leve
         engine::Log::E("LoadDataByMapData thumnail is null");
         continue;
       }
+      // The pool hands out its idle cells in the order it made them, which is their order under
+      // the root: each cell taken is drawn over the ones before it without being moved.
       item->SetActive(true);
-      item->SetAsLastSibling();
       if (auto* image = item->GetComponent<engine::Image>()) image->sprite = sprite;
       float x = CanvasBeginX + cell.col * TileWidth + h * TileLayerOffsetX;
       float y = CanvasBeginY + cell.row * TileHeight + h * TileLayerOffsetY;

@@ -60,6 +60,21 @@ TEST_F(PlayTestTest, TheDrawnMapPlaysItselfToAClearedBoardAndTheEditorComesBack)
   EXPECT_EQ(CountText(), "10");
 }
 
+TEST_F(PlayTestTest, LeavingWhileTheDealFliesInAndPlayingAgainStartsAFreshBoard) {
+  DrawLevel();
+  TileMapController* board = built.game->TileMapControllerScript;
+  ClickButton("Play");
+  RunUntil([] { return false; }, 0.5f);
+  Click(PlayButton("Back"));
+  EXPECT_TRUE(built.editorRoot->ActiveSelf());
+  RunUntil([] { return false; }, 3);
+  EXPECT_TRUE(board->TileUsedList.empty());
+
+  ClickButton("Auto");  // play with automatic play from the editor's bar
+  ASSERT_TRUE(RunUntil([&] { return board->TileUsedList.size() == 10; }, 1));
+  EXPECT_TRUE(RunUntil([&] { return built.game->IsCleared(); }, 60));
+}
+
 TEST_F(PlayTestTest, AMapWithAnOddTileCountComesBackToTheEditorWithTheReason) {
   PlaceNewTile(10, 4);
   PlaceNewTile(10, 6);
@@ -77,15 +92,22 @@ TEST_F(PlayTestTest, ASavedMapPassesTheValidatorAndPlaysInTheGame) {
   SaveAs("spring_01");
   ASSERT_TRUE(fs::exists(folder / "spring_01.json"));
 
+  // A data folder of one package of one level: the map the editor saved.
   fs::path data = folder / "data";
-  fs::create_directories(data);
-  for (const char* dir : {"Config", "Data", "Map", "Tiles", "UI", "Sounds", "fonts", "Thumnail", "packagethumnail"})
-    if (fs::exists(fs::path(MAHJONG_DATA_DIR) / dir))
-      fs::copy(fs::path(MAHJONG_DATA_DIR) / dir, data / dir, fs::copy_options::recursive);
-  fs::copy_file(folder / "spring_01.json", data / "Map" / "spring_01.json", fs::copy_options::overwrite_existing);
+  fs::create_directories(data / "Config");
+  fs::create_directories(data / "Map");
+  for (const char* dir : {"Data", "Tiles", "UI", "Sounds", "fonts", "Thumnail", "packagethumnail"})
+    fs::copy(fs::path(MAHJONG_DATA_DIR) / dir, data / dir, fs::copy_options::recursive);
+  fs::copy_file(fs::path(MAHJONG_DATA_DIR) / "Config" / "MahjongConfigure.csv", data / "Config" / "MahjongConfigure.csv");
+  WriteFile(data / "Config" / "AllLevels.csv",
+            "ID,LevelName,ConfigurePath,UnlockStar,UnlockPrice\r\n1,Spring,Config/Level_Spring,0,0\r\n");
+  for (const char* list : {"Level_Spring", "Level_Easy", "Level_Normal", "Level_Hard"})
+    WriteFile(data / "Config" / (std::string(list) + ".csv"), "1,spring_01\r\n");
+  fs::copy_file(folder / "spring_01.json", data / "Map" / "spring_01.json");
 
   auto validate = testrun::RunProgram("mahjong-validate", "--data '" + data.string() + "' --quiet --tries 50");
   EXPECT_EQ(validate.exitCode, 0) << validate.output;
+  EXPECT_NE(validate.output.find("1 maps checked"), std::string::npos) << validate.output;
 
   // The game starts it as its first level and plays it out by itself.
   auto game = testrun::RunProgram("mahjong", "--headless --autoplay --frames 3600 --seed 3 --data '" + data.string() +

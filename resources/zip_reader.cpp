@@ -76,11 +76,15 @@ bool ZipWriter::AddBytes(const std::string& entry, const std::vector<uint8_t>& b
   if (!zip_) return false;
   keep_.push_back(std::make_unique<std::vector<uint8_t>>(bytes));
   zip_source_t* src = zip_source_buffer(zip_, keep_.back()->data(), keep_.back()->size(), 0);
-  if (!src || zip_file_add(zip_, entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+  zip_int64_t index = src ? zip_file_add(zip_, entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+  if (index < 0) {
     if (src) zip_source_free(src);
     error_ = std::string("cannot add ") + entry + ": " + zip_strerror(zip_);
     return false;
   }
+  // A fixed time stamp: the same contents make the same archive, so an unchanged bundle keeps
+  // its checksum from one build to the next.
+  zip_file_set_mtime(zip_, static_cast<zip_uint64_t>(index), 315532800, 0);
   return true;
 }
 

@@ -262,9 +262,10 @@ std::string CheckLimits(std::string_view text, size_t* offset) {
 namespace {
 
 // Builds the document from the parser's events. nlohmann's own builder inserts each key of an
-// ordered object with a linear search for an equal key, which makes a large object quadratic; here
-// keys are appended and a repeated key is found through an index once an object grows past a few
-// keys.
+// ordered object with a linear search for an equal key, which makes a large object quadratic; and
+// its member list, whose keys are const, copies every finished value each time it grows. Here an
+// open object gathers its members in a list of its own (a repeated key is found through an index
+// once the object grows past a few keys) and they are moved into place when it closes.
 class DocumentBuilder {
  public:
   using number_integer_t = Node::number_integer_t;
@@ -273,7 +274,10 @@ class DocumentBuilder {
   using string_t = Node::string_t;
   using binary_t = Node::binary_t;
 
-  explicit DocumentBuilder(Node& root) : root_(root) {}
+  explicit DocumentBuilder(Node& root) : root_(root) {
+    // Never reallocated: values being built are reached through pointers into open frames.
+    frames_.reserve(static_cast<size_t>(kJsonMaxDepth) + 1);
+  }
 
   bool null() { return Put(nullptr); }
   bool boolean(bool v) { return Put(v); }
@@ -285,12 +289,11 @@ class DocumentBuilder {
 
   bool start_object(std::size_t) {
     Node* n = Put(Node::object());
-    if (!n) return false;
-    return Open(n);
+    return n && Open(n);
   }
   bool key(string_t& k) {
     Frame& f = frames_.back();
-    Members& members = MembersOf(*f.node);
+    auto& members = f.members;
     size_t at = members.size();
     if (!f.index.empty()) {
       auto it = f.index.find(k);
@@ -310,13 +313,22 @@ class DocumentBuilder {
     pending_ = &members[at].second;
     return true;
   }
-  bool end_object() { return Close(); }
+  bool end_object() {
+    Frame& f = frames_.back();
+    Members& target = MembersOf(*f.node);
+    target.reserve(f.members.size());
+    for (auto& [k, v] : f.members) target.emplace_back(std::move(k), std::move(v));
+    frames_.pop_back();
+    return true;
+  }
   bool start_array(std::size_t) {
     Node* n = Put(Node::array());
-    if (!n) return false;
-    return Open(n);
+    return n && Open(n);
   }
-  bool end_array() { return Close(); }
+  bool end_array() {
+    frames_.pop_back();
+    return true;
+  }
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
     if (error_.empty()) {
@@ -333,6 +345,7 @@ class DocumentBuilder {
   static constexpr size_t kLinearKeys = 16;
   struct Frame {
     Node* node;
+    std::vector<std::pair<std::string, Node>> members;  // objects only, until they close
     std::unordered_map<std::string, size_t> index;
   };
 
@@ -354,11 +367,7 @@ class DocumentBuilder {
   bool Open(Node* n) {
     if (static_cast<int>(frames_.size()) >= kJsonMaxDepth)
       return Refuse("the text nests objects and arrays deeper than " + std::to_string(kJsonMaxDepth) + " levels");
-    frames_.push_back({n, {}});
-    return true;
-  }
-  bool Close() {
-    frames_.pop_back();
+    frames_.push_back({n, {}, {}});
     return true;
   }
   bool Refuse(std::string why) {

@@ -2,11 +2,16 @@
 // configuration record, the comma-separated lists and a level map. The first byte of an input
 // picks the reader, the rest is its text.
 //
-// Two ways to run it:
-// - libFuzzer (clang, -DMAHJONG_LIBFUZZER=ON): build/<dir>/bin/fuzz_readers [corpus folder]
-// - anywhere else, a deterministic mutation driver over the shipped data and built-in samples:
+// Two ways to run it, both in a sanitizer build (any crash, leak, hang or undefined behaviour is a
+// finding):
+// - a deterministic mutation driver over the shipped data and built-in samples, with any compiler:
 //     build/<dir>/bin/fuzz_readers --runs 100000 [--seed N] [--data DIR]
-// Run under the sanitizer build: any crash, leak, hang or undefined behaviour is a finding.
+// - libFuzzer, with clang, the whole game instrumented for coverage:
+//     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DMAHJONG_SANITIZE=ON \
+//         -DMAHJONG_LIBFUZZER=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+//     cmake --build build/fuzz --target fuzz_readers
+//     build/fuzz/bin/fuzz_readers -max_len=200000 -timeout=10 CORPUS_FOLDER
+//   (seed the corpus with data files, each prefixed by the reader's byte below).
 #include <unistd.h>
 
 #include <cstdint>

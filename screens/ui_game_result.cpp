@@ -94,6 +94,14 @@ void UIGameResult::ShowGameResult(LevelStageData* level, bool completed) {
   const bool paid = level->Reward;
   level->Reward = true;
   StoringData::SaveLevelStageData(*level);
+  // The profile's merge keeps stars and times only, so a level first stored in this run has a
+  // stored record of its own whose reward flag is still clear: without it the next launch would
+  // pay the one-time reward again.
+  if (auto stored = StoringData::GetLevelStageData(level->StageID, level->LevelNum);
+      stored && stored.get() != level && !stored->Reward) {
+    stored->Reward = true;
+    StoringData::SaveMData();
+  }
   lastReward_ = 0;
   if (!paid) {
     lastReward_ = DDataManager::GetData<int32_t>("Level_Common_Reward_Gold", 0);

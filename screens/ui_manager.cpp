@@ -131,7 +131,13 @@ void UIManager::FirstLaunchStep() {
 
 void UIManager::MaskedSwitch(bool click, CallBackFunction step) {
   if (click) UtilsHelper::PlaySound(AudioTag::Sound_MenuClick, 1, false);
-  ShowMaskPanel(engine::Color{0, 0, 0, 1}, 0.5f, std::move(step), 0.25f);
+  ShowMaskPanel(engine::Color{0, 0, 0, 1}, 0.5f, [this, step = std::move(step)] {
+    // Going home or to level selection from the pause screen hides the HUD (and the board); every
+    // screen this manager switches to shows the HUD's bars again, or play would go on without its
+    // clock and buttons.
+    SetShown(HUD, true);
+    if (step) step();
+  }, 0.25f);
 }
 
 void UIManager::PlayGame(LevelStageData* levelStage) {
@@ -149,7 +155,10 @@ void UIManager::PlayGame(LevelStageData* levelStage) {
     SetShown(StageLevelPanel, false);
 #endif
 #ifdef MAHJONG_HAS_BOARD
-    if (TileMapController::ShareInstance) TileMapController::ShareInstance->PlayGame(levelStage);
+    if (TileMapController::ShareInstance) {
+      TileMapController::ShareInstance->GetNode().SetActive(true);
+      TileMapController::ShareInstance->PlayGame(levelStage);
+    }
 #endif
   });
 }

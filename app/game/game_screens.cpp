@@ -146,23 +146,30 @@ UIGameStart* BuildStart(Node* root, UIManager& manager) {
   auto bgSprite = engine::Sprite::LoadResource("packagethumnail/" + (first ? first->LevelName : std::string("Jade")) + " bg");
   start->BgImage = Img(bg, bgSprite);
   start->BgImage->raycastTarget = false;
-  Img(Fill(node, "Tint"), Picture("white"), Color{0.04f, 0.16f, 0.13f, 0.45f})->raycastTarget = false;
+  // The tint reaches past the panel's edges: with the HUD hidden (home from a paused game) the
+  // screen is seen from edge to edge.
+  auto* tint = Fill(node, "Tint");
+  tint->SetOffsetMin({0, -600});
+  tint->SetOffsetMax({0, 600});
+  Img(tint, Picture("white"), Color{0.04f, 0.16f, 0.13f, 0.45f})->raycastTarget = false;
 
-  auto* title = At(node, "Title", {0.5f, 0.72f}, {0, 40}, {700, 150});
+  auto* title = At(node, "Title", {0.5f, 0.78f}, {0, 40}, {700, 150});
   Label(title, "MAHJONG", 104, kGold, true);
-  Label(At(node, "Subtitle", {0.5f, 0.72f}, {0, -60}, {700, 70}), "SOLITAIRE", 46, kInk, true);
+  Label(At(node, "Subtitle", {0.5f, 0.78f}, {0, -50}, {700, 70}), "SOLITAIRE", 46, kInk, true);
 
   // A fan of three tiles under the title.
-  const char* faces[] = {"Tiles/Dragon_Tile1", "Tiles/Bamboo_Tile1", "Tiles/Character_Tile1"};
+  const char* faces[] = {"Tiles/Dragon_TileRed", "Tiles/Bamboo_Tile1", "Tiles/Character_Tile1"};
   for (int i = 0; i < 3; ++i) {
     auto sprite = engine::Sprite::LoadResource(faces[i]);
     if (!sprite) continue;
-    auto* t = At(node, "Tile" + std::to_string(i), {0.5f, 0.5f}, {(i - 1) * 150.0f, 40 + (i == 1 ? 24.0f : 0)},
+    auto* t = At(node, "Tile" + std::to_string(i), {0.5f, 0.5f}, {(i - 1) * 150.0f, 10 + (i == 1 ? 24.0f : 0)},
                  {140, 176});
-    Img(t, sprite)->preserveAspect = true;
+    auto* tile = Img(t, sprite);
+    tile->preserveAspect = true;
+    tile->raycastTarget = false;
   }
 
-  auto* playRect = At(node, "Play", {0.5f, 0.3f}, {0, 0}, {400, 140});
+  auto* playRect = At(node, "Play", {0.5f, 0.24f}, {0, 0}, {400, 140});
   playRect->GetNode().AddComponent<engine::RectMask2D>();
   Btn(playRect, "button_green", "PLAY", "icon_play", [&manager] {
     if (manager.AllLevelPanel)
@@ -176,8 +183,6 @@ UIGameStart* BuildStart(Node* root, UIManager& manager) {
   anim->Light = light;
   start->Button_Play = anim;
 
-  auto* progress = At(node, "Progress", {0.5f, 0.3f}, {0, -120}, {600, 50});
-  Label(progress, "", 30, kInk);
   return start;
 }
 

@@ -77,6 +77,7 @@ bool ResPackageHandler::CheckUpdateList(Callback callBack) {
     return false;
   }
   m_CheckListener = std::move(callBack);
+  m_CheckResult = false;
   ApplyUpdateRecord();
   std::string config = m_Package.configFile();
   std::string target = DownloadedConfigPath();
@@ -107,6 +108,7 @@ bool ResPackageHandler::CheckUpdateList(Callback callBack) {
     m_NeedUpdateFileCount = static_cast<int32_t>(m_NeedUpdateFileList.size());
     m_NeedUpdateFileSize = 0;
     for (const ABUnit& u : m_NeedUpdateFileList) m_NeedUpdateFileSize += static_cast<float>(u.fileSize);
+    m_CheckResult = true;
     Report(m_CheckListener);
   });
   return true;

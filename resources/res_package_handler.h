@@ -42,6 +42,8 @@ class ResPackageHandler {
   static std::string AssetName2ResName(const std::string& assetName) { return "HotUpdateRes:" + assetName; }
 
   bool updateResult() const { return m_UpdateResult; }
+  // Whether the last check got the remote configuration.
+  bool checkResult() const { return m_CheckResult; }
   const ResPackage& package() const { return m_Package; }
   ResPackage& package() { return m_Package; }
   bool needUpdate() const { return !m_NeedUpdateFileList.empty(); }
@@ -70,6 +72,7 @@ class ResPackageHandler {
   void Report(Callback& cb);
 
   bool m_UpdateResult = false;
+  bool m_CheckResult = false;
   ResPackage m_Package;
   std::vector<DAdodaDuda::ABUnit> m_NeedUpdateFileList;
   std::map<std::string, DAdodaDuda::ABUnit> m_UpdateUnitMap;

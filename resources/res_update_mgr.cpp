@@ -24,6 +24,13 @@ bool ResUpdateMgr::needUpdate() const {
   return false;
 }
 
+bool ResUpdateMgr::checkSucceeded() const {
+  for (const auto& w : m_UpdatePackageList) {
+    if (!w->handler || !w->handler->checkResult()) return false;
+  }
+  return true;
+}
+
 void ResUpdateMgr::CheckUpdate(BoolListener listener) {
   if (m_IsUpdateing) return;
   m_IsUpdateing = true;

@@ -20,6 +20,8 @@ class ResUpdateMgr : public TSingleton<ResUpdateMgr> {
   void Clear();
 
   bool needUpdate() const;
+  // Whether every package's last check got its remote configuration.
+  bool checkSucceeded() const;
   int32_t needUpdateFileCount() const;
   int32_t alreadyUpdateFileCount() const;
   float needUpdateFileSize() const;

@@ -66,7 +66,7 @@ State Inspect(const restest::ServiceFolders& f, std::string* why) {
 }
 
 // Installs in a child process, killed after `delay` (or left to finish when negative).
-void InstallInChild(const restest::ServiceFolders& f, std::chrono::microseconds delay) {
+void InstallInChild(std::chrono::microseconds delay) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -94,7 +94,7 @@ TEST(InstallKillTest, KilledAtAnyMomentLeavesTheOldOrTheNewPackage) {
   std::string why;
   ASSERT_EQ(Inspect(f, &why), State::Old) << why;
   auto start = std::chrono::steady_clock::now();
-  InstallInChild(f, std::chrono::microseconds(-1));
+  InstallInChild(std::chrono::microseconds(-1));
   auto full = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   ASSERT_EQ(Inspect(f, &why), State::New) << why;
   EXPECT_FALSE(std::filesystem::exists(f.persistent + "Res/Assets/ui/update_config.bin"));
@@ -105,7 +105,7 @@ TEST(InstallKillTest, KilledAtAnyMomentLeavesTheOldOrTheNewPackage) {
   for (int trial = 0; trial < kTrials; ++trial) {
     Prepare(f);
     auto delay = std::chrono::microseconds(rng() % static_cast<uint32_t>(full.count() * 12 / 10 + 1));
-    InstallInChild(f, delay);
+    InstallInChild(delay);
     bool journal = std::filesystem::exists(ResUpdateInstaller::JournalPath());
     interrupted += journal;
     // The restarted program finishes what was committed before it reads anything.

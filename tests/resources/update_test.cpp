@@ -88,6 +88,7 @@ TEST_F(UpdateTest, ChecksAndUpdatesAPackageEndToEnd) {
   EXPECT_EQ(ProjectPathConfig::ABName2Url("ui/main"), f.shipped + "Assets/ui/main");
   ASSERT_EQ(Check(), true);
   auto& mgr = ResUpdateMgr::Instance();
+  EXPECT_TRUE(mgr.checkSucceeded());
   EXPECT_TRUE(mgr.needUpdate());
   EXPECT_EQ(mgr.needUpdateFileCount(), 2);
   EXPECT_FLOAT_EQ(mgr.needUpdateFileSize(), static_cast<float>(Served("ui/main").size() + Served("ui/extra").size()));
@@ -208,6 +209,7 @@ TEST_F(UpdateTest, FailedConfigurationDownloadEndsTheCheck) {
   engine::LogCapture log;
   EXPECT_EQ(Check(), false);
   EXPECT_TRUE(log.Contains("Download remote abConfig File Failed.", 'E'));
+  EXPECT_FALSE(ResUpdateMgr::Instance().checkSucceeded());
 }
 
 TEST_F(UpdateTest, WholePackageArchiveDownloadsAndUnpacks) {

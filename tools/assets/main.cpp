@@ -212,6 +212,10 @@ int CheckOrUpdate(const ServiceOptions& o, bool update) {
     need = n;
   });
   RunFrames(scene, [&] { return checked; }, nullptr);
+  if (!updates.checkSucceeded()) {
+    std::fprintf(stderr, "mahjong-assets: the check failed: a package's configuration could not be fetched from %s\n", o.url.c_str());
+    return 1;
+  }
   std::printf("%d file(s), %s to update\n", updates.needUpdateFileCount(), Human(updates.needUpdateFileSize()).c_str());
   if (!update) return need ? 10 : 0;
   if (!need) return 0;

@@ -69,8 +69,10 @@ void Report(benchmark::State& state, Clock::duration elapsed, long attempts, lon
       benchmark::Counter(attempts ? static_cast<double>(deadEnds) / static_cast<double>(attempts) : 0.0);
 }
 
+using StatsOf = const MahjongSolution::DealStats& (*)();
+
 template <class Deal>
-void RunDeal(benchmark::State& state, Deal deal) {
+void RunDeal(benchmark::State& state, Deal deal, StatsOf stats) {
   Quiet();
   engine::Random::Seed(1);
   std::vector<LayerData> data = Pyramid144();
@@ -81,8 +83,8 @@ void RunDeal(benchmark::State& state, Deal deal) {
     MahjongBaseDataList dealt;
     bool ok = deal(dealt, data, faces, 99, 99, 1, true);
     benchmark::DoNotOptimize(ok);
-    attempts += MahjongSolution::LastStats().attempts;
-    deadEnds += MahjongSolution::LastStats().deadEnds;
+    attempts += stats().attempts;
+    deadEnds += stats().deadEnds;
   }
   Report(state, Clock::now() - start, attempts, deadEnds);
 }
@@ -94,7 +96,9 @@ std::vector<LayerData> Moved(std::vector<LayerData> data) {
   return data;
 }
 
-void BM_Deal_Pyramid144(benchmark::State& state) { RunDeal(state, &MahjongSolution::GenerateData); }
+void BM_Deal_Pyramid144(benchmark::State& state) {
+  RunDeal(state, &MahjongSolution::GenerateData, &MahjongSolution::LastStats);
+}
 // Every deal on a layout other than the last one's, as when a new level starts: the graph is
 // built each time.
 void BM_Deal_Pyramid144_NewLayout(benchmark::State& state) {
@@ -115,7 +119,9 @@ void BM_Deal_Pyramid144_NewLayout(benchmark::State& state) {
   }
   Report(state, Clock::now() - start, attempts, deadEnds);
 }
-void BM_Deal_Pyramid144_RecordByRecord(benchmark::State& state) { RunDeal(state, &ReferenceDeal::GenerateData); }
+void BM_Deal_Pyramid144_RecordByRecord(benchmark::State& state) {
+  RunDeal(state, &ReferenceDeal::GenerateData, &ReferenceDeal::LastStats);
+}
 BENCHMARK(BM_Deal_Pyramid144)->Arg(36)->Arg(42);
 BENCHMARK(BM_Deal_Pyramid144_NewLayout)->Arg(36)->Arg(42);
 BENCHMARK(BM_Deal_Pyramid144_RecordByRecord)->Arg(36)->Arg(42);
@@ -216,7 +222,7 @@ class BenchTile : public PresentedTile {
 };
 
 template <class Reshuffle>
-void RunShuffle(benchmark::State& state, Reshuffle reshuffle) {
+void RunShuffle(benchmark::State& state, Reshuffle reshuffle, StatsOf stats) {
   Quiet();
   engine::Random::Seed(3);
   std::vector<LayerData> data = Pyramid144();
@@ -234,14 +240,18 @@ void RunShuffle(benchmark::State& state, Reshuffle reshuffle) {
     MahjongBaseDataList shuffled;
     bool ok = reshuffle(tiles, shuffled, 5, 99, 99);
     benchmark::DoNotOptimize(ok);
-    attempts += MahjongSolution::LastStats().attempts;
-    deadEnds += MahjongSolution::LastStats().deadEnds;
+    attempts += stats().attempts;
+    deadEnds += stats().deadEnds;
   }
   Report(state, Clock::now() - start, attempts, deadEnds);
 }
 
-void BM_Shuffle_Pyramid144(benchmark::State& state) { RunShuffle(state, &MahjongSolution::NormalShuffle); }
-void BM_Shuffle_Pyramid144_RecordByRecord(benchmark::State& state) { RunShuffle(state, &ReferenceDeal::NormalShuffle); }
+void BM_Shuffle_Pyramid144(benchmark::State& state) {
+  RunShuffle(state, &MahjongSolution::NormalShuffle, &MahjongSolution::LastStats);
+}
+void BM_Shuffle_Pyramid144_RecordByRecord(benchmark::State& state) {
+  RunShuffle(state, &ReferenceDeal::NormalShuffle, &ReferenceDeal::LastStats);
+}
 BENCHMARK(BM_Shuffle_Pyramid144)->Arg(36)->Arg(42);
 BENCHMARK(BM_Shuffle_Pyramid144_RecordByRecord)->Arg(36)->Arg(42);
 

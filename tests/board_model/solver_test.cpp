@@ -255,7 +255,8 @@ TEST(SolverTest, PresentedTilesAndThreadsGiveTheSameAnswers) {
   std::vector<std::thread> workers;
   for (int w = 0; w < 4; ++w)
     workers.emplace_back([&, w] {
-      for (size_t i = static_cast<size_t>(w); i < positions.size(); i += 4) together[i] = MahjongSolver::Solve(positions[i]);
+      for (size_t i = static_cast<size_t>(w); i < positions.size(); i += 4)
+        together[i] = MahjongSolver::Solve(positions[i]);
     });
   for (auto& t : workers) t.join();
   for (size_t i = 0; i < positions.size(); ++i) {

@@ -78,6 +78,15 @@ TEST_F(PoolManagerTest, StartUpNodesAreIdleAndABusyKeyGrows) {
   EXPECT_TRUE(stranger->ActiveSelf()) << "a node no pool knows is left alone";
   EXPECT_FALSE(pools->Recycle("Tile", stranger));
 
+  // A node in use under a hidden parent is still in use: it is never lent twice.
+  holder->SetActive(false);
+  taken[0]->SetParent(holder);
+  for (int i = 0; i < 6; ++i) {
+    engine::Node* n = pools->GetObject("Tile");
+    ASSERT_NE(n, taken[0]);
+    n->SetActive(true);
+  }
+
   pools->RecycleAll();
   for (engine::Node* n : taken) EXPECT_FALSE(n->ActiveSelf());
 }

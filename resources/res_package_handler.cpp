@@ -68,6 +68,13 @@ HotUpdateRes* FreshDownload(const std::string& resName) {
 
 void ResPackageHandler::ApplyUpdateRecord() {
   m_Record.Load();
+  // A recorded file that is no longer waiting in the staging folder (a cleared cache) is not
+  // downloaded any more: it is fetched again rather than left out of the install.
+  m_Record.RemoveIf([this](const ResUpdateRecord::RecordCell& c) {
+    std::error_code ec;
+    std::string staged = StagedPath(c.name);
+    return staged.empty() || !fs::is_regular_file(staged, ec) || static_cast<int64_t>(fs::file_size(staged, ec)) != c.fileSize;
+  });
   m_Record.ModifyAssetDataTable(AssetDataTable::Instance());
 }
 

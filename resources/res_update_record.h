@@ -34,6 +34,11 @@ class ResUpdateRecord {
   void Close();
   void Delete();
   const std::vector<RecordCell>& cells() const { return m_UpdateRecordList; }
+  // Forgets (in memory) the cells the predicate picks.
+  template <class Pred>
+  void RemoveIf(Pred pred) {
+    std::erase_if(m_UpdateRecordList, pred);
+  }
   // A line in the record's form, or none when it has fewer than four fields or bad numbers.
   static bool ParseLine(const std::string& line, RecordCell& out);
 

@@ -170,6 +170,22 @@ TEST_F(UpdateTest, BundleThatDiffersFromTheConfigurationIsAFailedDownload) {
   EXPECT_EQ(restest::ReadFile(Persistent("Assets/ui/extra")), "extra!");
 }
 
+TEST_F(UpdateTest, RecordedFileGoneFromTheStagingIsFetchedAgain) {
+  Register();
+  restest::WriteFile(f.root + "/srv/ui/extra", "tampered");
+  ASSERT_EQ(Check(), true);
+  ASSERT_EQ(Update(), false);
+  std::filesystem::remove_all(f.persistent + "Download/Stage");
+  restest::WriteFile(f.root + "/srv/ui/extra", "extra!");
+  ResUpdateMgr::ResetInstance();
+  Register();
+  ASSERT_EQ(Check(), true);
+  EXPECT_EQ(ResUpdateMgr::Instance().needUpdateFileCount(), 2);
+  ASSERT_EQ(Update(), true);
+  EXPECT_EQ(server.CountOf("/ui/main"), 2);
+  EXPECT_TRUE(restest::ReadFile(Persistent("Assets/ui/main")) == Served("ui/main"));
+}
+
 TEST_F(UpdateTest, BundleNamesThatLeaveTheResourceFolderAreRefused) {
   AssetDataPackage p("ui", "Assets/ui", 300);
   for (const char* name : {"../../escape", "ui/../../../escape2", "/tmp/abs_escape", "C:/escape"}) {

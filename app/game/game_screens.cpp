@@ -232,7 +232,7 @@ UIGameResult* BuildResult(Node* overlays) {
   auto* rect = Fill(overlays, "GameResultPanel");
   Node* node = &rect->GetNode();
   auto* result = node->AddComponent<UIGameResult>();
-  auto* panel = PopupPanel(node, {620, 880});
+  auto* panel = PopupPanel(node, {620, 820});
   Node* p = &panel->GetNode();
   result->UIPanel = p;
 
@@ -271,9 +271,9 @@ UIGameResult* BuildResult(Node* overlays) {
                             TextAnchor::MiddleLeft);
   Label(At(p, "Plus", {0.5f, 1}, {-92, -580}, {40, 60}), "+", 42, kPanelInk, true);
 
-  auto* restart = At(p, "Restart", {0.5f, 1}, {-140, -720}, {240, 110});
+  auto* restart = At(p, "Restart", {0.5f, 1}, {-140, -700}, {240, 110});
   result->RestartBtn = Btn(restart, "button_blue", "Retry", "icon_restart", [result] { result->OnClickRestart(); }, 36);
-  auto* next = At(p, "Next", {0.5f, 1}, {140, -720}, {240, 110});
+  auto* next = At(p, "Next", {0.5f, 1}, {140, -700}, {240, 110});
   result->NextBtn = Btn(next, "button_green", "Next", "icon_play", [result] { result->OnClickNext(); }, 36);
 
   // Celebration sparks over the panel on a win.

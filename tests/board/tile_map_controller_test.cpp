@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "board/model/mahjong_solution.h"
 #include "board/no_match_tips.h"
 #include "catalogue/d_package_configure.h"
 #include "catalogue/level_stage_data.h"
@@ -383,6 +384,18 @@ TEST_F(TileMapControllerTest, UnplayableLevelsLeaveNoBoard) {
   Steps(60);
   EXPECT_EQ(gameStarts, 0);
   EXPECT_FALSE(TouchOn());
+}
+
+TEST_F(TileMapControllerTest, TheDealsRepairLeavesTheLevelsMapAsDesigned) {
+  // One tile on another: the backwards play dead-ends at once and the repair moves a tile aside.
+  auto stacked = MakeMap({{0, 0, 4}, {1, 0, 4}});
+  std::string before = stacked->ToJson();
+  for (int replay = 0; replay < 3; ++replay) {
+    ASSERT_TRUE(board->LoadDataByMapData(stacked.get()));
+    ASSERT_EQ(board->TileUsedList.size(), 2u);
+    EXPECT_EQ(stacked->ToJson(), before) << "replay " << replay;
+  }
+  EXPECT_GT(MahjongSolution::LastStats().repairs, 0) << "the case needs the repair";
 }
 
 TEST_F(TileMapControllerTest, PooledTilesComeBackClean) {

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "flow/msg_event.h"
 #include "flow/notification_delegate_center.h"
+#include "player/player_notices.h"
 #include "player/storing_data.h"
 #include "support/utils_helper.h"
 
@@ -28,6 +29,9 @@ void UAwardPanel::OnClickNext() { ShowNext(); }
 void UAwardPanel::CreditAward(const AwardItem& item) {
   std::string key = EObjectTypeName(item.ObjectType);
   StoringData::SetValue<int32_t>(key, StoringData::GetValue<int32_t>(key, 0) + item.Value, true);
+  // The coin counters show the balance they are told about; without the notice they would keep
+  // the old one until the next change.
+  if (item.ObjectType == EObjectType::Gold) PlayerNotices::PostCoinChanged();
   if (auto* center = DAdodaDuda::NotificationDelegateCenter::DefaultCenter())
     center->dispatchEvent(MsgEvent::Msg_ReflashTool);
 }

@@ -30,8 +30,8 @@ class UAwardPanel : public engine::Component {
   void ShowAwardPanel(const AwardGroup& award, CallBackFunction callBackEnd);
   void OnClickNext();
 
-  // Adds the item's amount to the stored amount of its type (read with default 0) and posts
-  // "Msg_ReflashTool" on the scene centre.
+  // Adds the item's amount to the stored amount of its type (read with default 0, coins not
+  // clamped), posts "Key_UpdateCoin" for coins and "Msg_ReflashTool" on the scene centre.
   static void CreditAward(const AwardItem& item);
 
   void OnDestroy() override;

@@ -22,7 +22,22 @@ void UShopPanel::OnEnable() {
     flag_initBars_ = true;
     if (Rect_BottomFrame) UIHelper::InitUIBottomFrame(Rect_BottomFrame);
     if (Rect_TopFrame) UIHelper::InitUITopFrame(Rect_TopFrame);
+    FitListBetweenBars();
   }
+}
+
+void UShopPanel::FitListBetweenBars() {
+  // The bars moved away from the unsafe edges and the banner: the list keeps to the space left
+  // between them, so that neither bar covers its ends.
+  if (!Scroll || !Rect_BottomFrame || !Rect_TopFrame) return;
+  engine::RectTransform& view = Scroll->ViewRect();
+  if (view.ParentRect() != Rect_BottomFrame->ParentRect() || view.ParentRect() != Rect_TopFrame->ParentRect()) return;
+  engine::Rect bottom = Rect_BottomFrame->GetRect(), top = Rect_TopFrame->GetRect();
+  float bottomEdge = Rect_BottomFrame->GetNode().LocalPosition().y + bottom.yMax();
+  float topEdge = Rect_TopFrame->GetNode().LocalPosition().y + top.y;
+  engine::Rect parent = view.ParentRect()->GetRect();
+  view.SetOffsetMin({view.OffsetMin().x, bottomEdge - parent.y});
+  view.SetOffsetMax({view.OffsetMax().x, topEdge - parent.yMax()});
 }
 
 void UShopPanel::OnDisable() {

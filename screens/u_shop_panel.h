@@ -40,6 +40,7 @@ class UShopPanel : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void FitListBetweenBars();
   bool flag_initBars_ = false;
   engine::TweenHandle scrollTween_;
 };

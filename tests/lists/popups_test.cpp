@@ -110,11 +110,15 @@ TEST_F(PopupsTest, ABundleIsBoughtOnlyWithEnoughCoins) {
 }
 
 TEST_F(PopupsTest, ATwoItemAwardNeedsTwoPresses) {
-  int ended = 0;
+  int ended = 0, coinNotices = 0;
+  Vornik::GVNotificationDelegateCenter::addEventListener(
+      MsgEvent::Key_UpdateCoin,
+      Vornik::GVOnNotificationDelegate(this, "coins", [&](const Vornik::Notification&) { ++coinNotices; }));
   AwardGroup group;
   group.ListAwards = {{EObjectType::Gold, 50, {}}, {EObjectType::Bomb, 2, {}}};
   manager->ShowAwardPanel(group, [&] { ++ended; });
   Frame();
+  EXPECT_EQ(coinNotices, 1) << "the coin counters hear of the new balance";
   ASSERT_TRUE(Shown(lists.award));
   EXPECT_EQ(lists.award->Text_Value->text, "X50");
   EXPECT_EQ(StoringData::GetCoin(), 50) << "credited when shown";

@@ -40,6 +40,10 @@ class ResMgr : public ResSceneSingleton<ResMgr> {
     IRes* r = GetRes(name);
     return r ? r->asset() : nullptr;
   }
+  template <class T>
+  T* GetAsset(const std::string& name) const {
+    return dynamic_cast<T*>(GetAsset(name));
+  }
   void PostRoutineTask(IRoutineTask* task);
   void SetResMapDirty() { m_IsResMapDirty = true; }
   int totalResCount() const { return static_cast<int>(m_ResList.size()); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -266,8 +267,14 @@ TEST(NrbfTest, NullRunsCannotBlowUpMemory) {
 
 // Mutations of a valid stream: flipped bytes, cut ends, inserted and removed bytes. None may crash,
 // hang or leak (the suite runs under the sanitizers); each either reads or gives an error.
+// MAHJONG_FUZZ_INPUTS sets how many inputs each fuzz test tries (100,000 by default).
+int FuzzInputs() {
+  const char* env = std::getenv("MAHJONG_FUZZ_INPUTS");
+  return env && std::atoi(env) > 0 ? std::atoi(env) : 100000;
+}
+
 TEST(NrbfTest, FuzzedStreamsNeverCrash) {
-  const int kInputs = 100000;
+  const int kInputs = FuzzInputs();
   auto good = SampleBytes();
   std::mt19937 rng(20261223);
   int accepted = 0, tables = 0;
@@ -298,6 +305,102 @@ TEST(NrbfTest, FuzzedStreamsNeverCrash) {
   }
   std::printf("[ fuzz ] %d inputs, %d read as streams, %d as tables\n", kInputs, accepted, tables);
   EXPECT_LT(accepted, kInputs);
+}
+
+namespace {
+
+// Writes records by the format's grammar, with ids drawn from a small range so that references,
+// duplicates and reused layouts meet, and now and then a byte flipped afterwards.
+struct RecordGenerator {
+  std::mt19937& rng;
+  Bytes s;
+  int32_t nextId = 3;
+  std::vector<int32_t> classIds;
+
+  int32_t Id() { return rng() % 8 == 0 ? static_cast<int32_t>(rng() % nextId) : nextId++; }
+  void Value(int depth) {
+    int pick = static_cast<int>(rng() % (depth > 4 ? 3 : 9));
+    switch (pick) {
+      case 0: s.objString(Id(), rng() % 16 ? "s" + std::to_string(rng() % 5) : std::string("\xC3", 1)); break;
+      case 1: s.ref(static_cast<int32_t>(rng() % (nextId + 2))); break;
+      case 2: s.u8(10); break;
+      case 3:
+      case 4: {
+        uint8_t kind = pick == 3 ? 17 : 16;
+        int n = static_cast<int>(rng() % 4);
+        s.u8(kind).i32(Id()).i32(n);
+        for (int i = 0; i < n; ++i) {
+          if (rng() % 6 == 0) {
+            s.u8(13).u8(static_cast<uint8_t>(1 + rng() % 2));
+          } else {
+            Value(depth + 1);
+          }
+        }
+        break;
+      }
+      case 5: {
+        int n = static_cast<int>(rng() % 4);
+        s.u8(15).i32(Id()).i32(n).u8(8);
+        for (int i = 0; i < n; ++i) s.i32(static_cast<int32_t>(rng()));
+        break;
+      }
+      case 6:
+      case 7: {
+        int32_t id = Id();
+        int m = static_cast<int>(rng() % 3);
+        s.u8(5).i32(id).str(rng() % 2 ? "DAdodaDuda.ABUnit" : "DAdodaDuda.AssetDataPackage+SerializeData").i32(m);
+        const char* names[] = {"m_Key", "abName", "m_BuildTime"};
+        for (int i = 0; i < m; ++i) s.str(names[rng() % 3]);
+        std::vector<bool> prim;
+        for (int i = 0; i < m; ++i) prim.push_back(rng() % 2);
+        for (int i = 0; i < m; ++i) s.u8(prim[i] ? 0 : 1);
+        for (int i = 0; i < m; ++i) if (prim[i]) s.u8(9);
+        s.i32(2);
+        classIds.push_back(id);
+        for (int i = 0; i < m; ++i) {
+          if (prim[i]) s.i64(static_cast<int64_t>(rng())); else Value(depth + 1);
+        }
+        break;
+      }
+      case 8: {
+        s.u8(1).i32(Id()).i32(classIds.empty() ? 99 : classIds[rng() % classIds.size()]);
+        int m = static_cast<int>(rng() % 3);
+        for (int i = 0; i < m; ++i) Value(depth + 1);
+        break;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+TEST(NrbfTest, GrammarGeneratedStreamsNeverCrash) {
+  const int kInputs = FuzzInputs();
+  std::mt19937 rng(424242);
+  int accepted = 0, rewritten = 0;
+  for (int i = 0; i < kInputs; ++i) {
+    RecordGenerator g{rng, {}, 3, {}};
+    g.s.header(static_cast<int32_t>(3 + rng() % 3)).u8(12).i32(2).str("Lib");
+    int records = 1 + static_cast<int>(rng() % 5);
+    for (int r = 0; r < records; ++r) g.Value(0);
+    g.s.u8(11);
+    if (rng() % 10 == 0) g.s.b[rng() % g.s.b.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+    auto r = nrbf::Read(g.s.b);
+    if (r.doc) {
+      ++accepted;
+      Data::FromDocument(*r.doc);
+      // What was read can be written again and reads back.
+      auto w = nrbf::Write(*r.doc);
+      if (w.bytes) {
+        ++rewritten;
+        ASSERT_TRUE(nrbf::Read(*w.bytes).doc) << "a stream written from a read document reads back";
+      }
+    } else {
+      ASSERT_FALSE(r.error.empty());
+    }
+  }
+  std::printf("[ fuzz ] %d generated streams, %d read, %d written again and read back\n", kInputs, accepted, rewritten);
+  EXPECT_GT(accepted, 0);
 }
 
 TEST(NrbfTest, WriterRefusesDocumentsItCannotWrite) {

@@ -7,7 +7,9 @@
 #include "engine/log.h"
 #include "local_server.h"
 #include "resources/md5.h"
+#include "resources/res_loader.h"
 #include "resources/res_mgr.h"
+#include "resources/res_util.h"
 #include "resources/res_update_record.h"
 #include "resources/www_downloader.h"
 #include "resources/zip_reader.h"
@@ -244,6 +246,28 @@ TEST_F(UpdateTest, WholePackageArchiveDownloadsAndUnpacks) {
   h.UnZipPackage([&](ResPackageHandler& hh) { unpacked = hh.updateResult(); });
   EXPECT_TRUE(unpacked);
   EXPECT_EQ(restest::ReadFile(Persistent("Assets/ui/pack/a.txt")), "a");
+}
+
+TEST_F(UpdateTest, NetworkImageLoadsThroughTheWebRequest) {
+  restest::WriteFile(f.root + "/srv/pics/face.png", "PNGDATA");
+  ResMgr* mgr = ResMgr::Instance();
+  ResLoader* loader = ResLoader::Allocate("net");
+  std::string good = ResUtil::FormatResName(server.Url("/pics/face.png"), eResType::kNetImageRes);
+  std::string missing = ResUtil::FormatResName(server.Url("/pics/none.png"), eResType::kNetImageRes);
+  loader->Add2Load(good);
+  loader->Add2Load(missing);
+  bool done = false;
+  engine::LogCapture log;
+  loader->LoadAsync([&] { done = true; });
+  ASSERT_TRUE(restest::StepUntil(scene, [&] { return done; }));
+  ResObject* tex = mgr->GetAsset(good);
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->kind(), ResObject::Kind::Texture);
+  EXPECT_EQ(std::string(tex->bytes.begin(), tex->bytes.end()), "PNGDATA");
+  EXPECT_FALSE(mgr->GetAsset<AssetBundle>(good)) << "a texture is no bundle";
+  EXPECT_FALSE(mgr->GetAsset(missing));
+  EXPECT_TRUE(log.Contains("Res:" + missing + ", WWW Errors:", 'E'));
+  loader->Recycle2Cache();
 }
 
 TEST(UpdateRecordTest, LinesWithTooFewFieldsAreSkipped) {

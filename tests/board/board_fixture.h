@@ -20,6 +20,7 @@
 #include "catalogue/global_configure.h"
 #include "catalogue/global_data.h"
 #include "catalogue/i_read_base_configure.h"
+#include "engine/audio_output.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/preferences.h"
@@ -32,6 +33,8 @@
 #include "flow/msg_tag.h"
 #include "flow/notification_delegate_center.h"
 #include "player/storing_data.h"
+#include "support/audio_manager.h"
+#include "support/audio_player.h"
 
 namespace boardtest {
 
@@ -78,6 +81,13 @@ class BoardFixture : public ::testing::Test {
 
     engine::Node* managers = scene.CreateNode("Managers");
     center = managers->AddComponent<DAdodaDuda::NotificationDelegateCenter>();
+    // The game's named sounds over the silent output, which records every play.
+    scene.SetAudio(audio.get());
+    engine::Node* sound = scene.CreateNode("Audio");
+    sound->AddComponent<DAdodaDuda::AudioPlayer>();
+    auto* sounds = sound->AddComponent<DAdodaDuda::AudioManager>();
+    sounds->startupPools = DAdodaDuda::AudioManager::GamePools();
+    sounds->CreateStartupAudioPools();
     engine::Node* config = scene.CreateNode("GlobalConfigure");
     auto* faces = config->AddComponent<IReadBaseConfigure>("Config/MahjongConfigure");
     config->AddComponent<GlobalConfigure>(faces, nullptr);
@@ -150,6 +160,15 @@ class BoardFixture : public ::testing::Test {
   bool TouchOn() { return parts.touch->Enabled(); }
   bool Won() { return board->TileUsedList.empty() && board->EliminatingCount == 0 && board->CurFreeTileList.empty(); }
 
+  // Plays of a named sound ("choose", "brick", ...) since the last ClearPlayed.
+  int Played(const std::string& name) const {
+    int n = 0;
+    for (const engine::PlayedSound& p : audio->Played())
+      if (p.clip.find("/" + name + ".") != std::string::npos) ++n;
+    return n;
+  }
+
+  std::unique_ptr<engine::AudioOutput> audio = engine::CreateSilentAudioOutput();
   uint64_t seed = 7;
   engine::Scene scene{"BoardTest"};
   DAdodaDuda::NotificationDelegateCenter* center = nullptr;

@@ -124,6 +124,32 @@ TEST_F(TileMapControllerTest, RemovalSwingsBothTilesToTheMeetingPointAboveEveryL
   EXPECT_FALSE(a->GetNode().ActiveSelf()) << "back in the pool";
 }
 
+TEST_F(TileMapControllerTest, SoundsOfSelectionMatchRemovalAndWin) {
+  Play(MakeMap(Row(4)));
+  MahjongElement* left = FindTile(0, 0, 0);
+  MahjongElement* right = FindTile(0, 0, 6);
+  SetFace(left, VeduzevOrovo::MahJongTile::Tile3);
+  SetFace(right, VeduzevOrovo::MahJongTile::Tile4);
+  audio->ClearPlayed();
+  Press(left);
+  Press(right);
+  EXPECT_EQ(Played("choose"), 2) << "a selection moved to another face plays twice";
+  EXPECT_EQ(Played("eliminate"), 0);
+  // The ends made a pair: the one touched second lies on the left and lands with the sound.
+  SetFace(left, VeduzevOrovo::MahJongTile::Tile4);
+  Press(left);
+  EXPECT_EQ(Played("eliminate"), 1);
+  ASSERT_TRUE(StepUntil([&] { return board->EliminatingCount == 0; }, 2));
+  EXPECT_EQ(Played("brick"), 1) << "one landing sound a pair, from the left tile";
+  EXPECT_EQ(Played("win"), 0);
+  Press(FindTile(0, 0, 2));
+  Press(FindTile(0, 0, 4));
+  ASSERT_TRUE(StepUntil([&] { return board->EliminatingCount == 0; }, 2));
+  EXPECT_EQ(Played("brick"), 2);
+  EXPECT_EQ(Played("win"), 1);
+  EXPECT_TRUE(Won());
+}
+
 TEST_F(TileMapControllerTest, WithoutTheBlockingRuleEveryTileCanBeMatched) {
   Play(MakeMap({{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {1, 0, 2}}, /*lock=*/false));
   EXPECT_EQ(board->CurFreeTileList.size(), 4u);
@@ -168,7 +194,9 @@ TEST_F(TileMapControllerTest, HintFramesAFreePairAndTheNextTouchClearsIt) {
   SetFace(other, VeduzevOrovo::MahJongTile::Tile6);
   SetFace(FindTile(0, 2, 4), VeduzevOrovo::MahJongTile::Tile7);
   Press(other);
+  audio->ClearPlayed();
   board->OnClickTips();
+  EXPECT_EQ(Played("pair"), 1);
   EXPECT_EQ(StoringData::GetValue<int32_t>("Hint", 0), 1);
   EXPECT_EQ(reflash, 1);
   EXPECT_EQ(level.useToolCount, 1);

@@ -31,6 +31,7 @@ std::string Usage(const std::string& program) {
          "  --screenshot FILE  write the last frame as PNG\n"
          "  --window WxH       window size in pixels\n"
          "  --autoplay         the board plays itself (the first level when none is chosen)\n"
+         "  --open FILE        (mahjong-editor) open this map at start\n"
          "  --help             this text\n";
 }
 
@@ -59,6 +60,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, const std::str
       if (!value(o.dataDir)) break;
     } else if (a == "--profile") {
       if (!value(o.profileDir)) break;
+    } else if (a == "--open") {
+      if (!value(o.openFile)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
     } else if (a == "--frames") {

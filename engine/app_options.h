@@ -18,6 +18,7 @@ struct AppOptions {
   int windowHeight = 0;
   bool help = false;       // --help / -h
   bool autoplay = false;   // --autoplay: the game plays its levels by itself
+  std::string openFile;    // --open FILE: the map editor opens this map at start
 };
 
 struct ParseResult {

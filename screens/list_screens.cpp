@@ -231,7 +231,7 @@ NodeTemplate LevelThumnailTemplate() {
     auto* thumb = root->AddComponent<UILevelThumnail>();
     thumb->LevelPanelBtn = button;
 
-    RectTransform* area = At(*root, "MapArea", {0.5f, 0.5f}, {0, 16}, {184, 132});
+    RectTransform* area = At(*root, "MapArea", {0.5f, 0.5f}, {0, 26}, {184, 120});
     // The drawing's root has no layout rectangle of its own: its cells are placed by the thumbnail,
     // and the canvas's layout pass does not walk them (or the idle cells of the pool) every frame.
     Node* map = area->GetNode().CreateChild("TileMapRoot");
@@ -239,7 +239,7 @@ NodeTemplate LevelThumnailTemplate() {
     thumb->TileLayout = area->GetNode().AddComponent<UITileAutoLayer>();
     thumb->TileLayout->TileMapRoot = map;
     thumb->TileLayout->CanvasWidth = 184;
-    thumb->TileLayout->CanvasHeight = 132;
+    thumb->TileLayout->CanvasHeight = 112;
     thumb->TileWidth = kCellStepX;
     thumb->TileHeight = kCellStepY;
     thumb->TileLayerOffsetX = -4;
@@ -252,21 +252,21 @@ NodeTemplate LevelThumnailTemplate() {
 
     thumb->LevelLabel = Label(*root, "Level", {0, 1}, {14, -6}, {90, 40}, "01", 30, kInk, TextAnchor::MiddleLeft, true);
 
-    RectTransform* stars = At(*root, "Stars", {0.5f, 0}, {0, 52}, {150, 44});
+    RectTransform* stars = At(*root, "Stars", {0.5f, 0}, {0, 77}, {150, 40});
     thumb->starRoot = &stars->GetNode();
     for (int i = 0; i < 3; ++i) {
-      float x = -48.0f + 48.0f * i;
-      thumb->ListStarRate.push_back(Icon(stars->GetNode(), "Empty" + std::to_string(i), {0.5f, 0.5f}, {x, 0}, 42, "UI/star_unlit"));
-      thumb->ListStarRate.push_back(Icon(stars->GetNode(), "Full" + std::to_string(i), {0.5f, 0.5f}, {x, 0}, 42, "UI/star_lit"));
+      float x = -44.0f + 44.0f * i;
+      thumb->ListStarRate.push_back(Icon(stars->GetNode(), "Empty" + std::to_string(i), {0.5f, 0.5f}, {x, 0}, 38, "UI/star_unlit"));
+      thumb->ListStarRate.push_back(Icon(stars->GetNode(), "Full" + std::to_string(i), {0.5f, 0.5f}, {x, 0}, 38, "UI/star_lit"));
     }
-    RectTransform* best = At(*root, "BestRoot", {0.5f, 0}, {-50, 20}, {28, 28});
+    RectTransform* best = At(*root, "BestRoot", {0.5f, 0}, {-50, 28}, {28, 28});
     thumb->BestRoot = &best->GetNode();
     AddImage(best->GetNode(), Pic("UI/icon_clock"), kInk);
-    thumb->TimeLabel = Label(*root, "Time", {0.5f, 0}, {12, 20}, {100, 30}, "--:--", 24, kInk);
+    thumb->TimeLabel = Label(*root, "Time", {0.5f, 0}, {12, 28}, {100, 30}, "--:--", 24, kInk);
 
-    RectTransform* lock = Stretch(*root, "LockRoot", 8, 8, 8, 8);
+    RectTransform* lock = Stretch(*root, "LockRoot", 6, 6, 6, 6);
     thumb->LockRoot = &lock->GetNode();
-    AddImage(lock->GetNode(), Pic("UI/white"), Color{0.15f, 0.1f, 0.05f, 0.35f});
+    AddImage(lock->GetNode(), Pic("UI/panel", 48), Color{0.2f, 0.15f, 0.1f, 0.45f});
     Icon(lock->GetNode(), "Lock", {0.5f, 0.5f}, {0, 10}, 96, "UI/icon_lock");
 
     button->onClick.AddListener([thumb] { thumb->OnClickThum(); });

@@ -7,8 +7,6 @@
 #include "engine/input.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "screens/u_all_level_panel.h"
-#include "screens/u_level_display_panel.h"
 #include "screens/u_no_more_matches.h"
 #include "screens/u_shop_panel.h"
 #include "screens/u_tips_panel.h"
@@ -19,10 +17,10 @@ void PopupKeys::Update() {
   if (!ui) return;
   engine::Input& input = GetScene().GetInput();
   auto pressed = [&](char key) { return input.GetKeyDown(key); };
-  if (pressed('1') && ui->AllLevelPanel) ui->AllLevelPanel->ShowAllLevelPanel();
-  if (pressed('2') && ui->StageLevelPanel) {
+  if (pressed('1')) ui->ShowAllLevelPanel();
+  if (pressed('2')) {
     DLevel* packages = DDataManager::GetData<DLevel*>("LevelData", nullptr);
-    if (packages && !packages->ListLevels.empty()) ui->StageLevelPanel->ShowStageLevelPanel(packages->ListLevels[0]->ID);
+    if (packages && !packages->ListLevels.empty()) ui->ShowStageLevel(packages->ListLevels[0]->ID);
   }
   if (pressed('3')) ui->ShowShopPanel(EObjectType::Hint, 0.25f);
   if (pressed('4')) {

@@ -137,6 +137,38 @@ TEST_F(ResMgrTest, AsynchronousLoaderWaitsForDependenciesAndCallsOnce) {
   loader->Recycle2Cache();
 }
 
+TEST_F(ResMgrTest, AsynchronousLoaderEndsWhenADependencyFails) {
+  std::filesystem::remove(f.shipped + "Assets/ui/common");
+  ResMgr::Instance();
+  ResLoader* loader = ResLoader::Allocate("broken");
+  bool heard = false, heardOk = true;
+  loader->Add2Load("button", [&](bool ok, IRes*) {
+    heard = true;
+    heardOk = ok;
+  });
+  int done = 0;
+  engine::LogCapture log;
+  loader->LoadAsync([&] { ++done; });
+  ASSERT_TRUE(restest::StepUntil(scene, [&] { return done > 0; }, 10)) << "the loader must not wait forever";
+  EXPECT_TRUE(log.Contains("Failed Load AssetBundle:ui/common", 'E'));
+  EXPECT_FALSE(loader->IsAllResLoadSuccess());
+  EXPECT_EQ(ResMgr::Instance()->GetRes("button")->resState(), eResState::kWaiting);
+  EXPECT_FALSE(heard && heardOk);
+  // Two loaders asking for one resource both finish.
+  ResLoader* a = ResLoader::Allocate("a");
+  ResLoader* b = ResLoader::Allocate("b");
+  a->Add2Load("Resources/Map/level");
+  b->Add2Load("Resources/Map/level");
+  int ends = 0;
+  a->LoadAsync([&] { ++ends; });
+  b->LoadAsync([&] { ++ends; });
+  ASSERT_TRUE(restest::StepUntil(scene, [&] { return ends == 2; }, 10));
+  EXPECT_TRUE(a->IsAllResLoadSuccess() && b->IsAllResLoadSuccess());
+  a->Recycle2Cache();
+  b->Recycle2Cache();
+  loader->Recycle2Cache();
+}
+
 TEST_F(ResMgrTest, UiStrategyLoadsEveryAssetOfAFinishedBundle) {
   ResMgr::Instance();
   ResLoader* loader = ResLoader::Allocate("ui", &UILoaderStrategy::Instance());

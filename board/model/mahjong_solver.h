@@ -16,7 +16,8 @@
 // Typical use on a worker thread:
 //   std::vector<SolverTile> position = MahjongSolver::FromPresented(tilesOnBoard);  // main thread
 //   MahjongSolver::Result r = MahjongSolver::Solve(position);                       // worker
-//   if (r.verdict == MahjongSolver::Verdict::Winnable) hint = r.WinningLine.front();  // safe hint
+//   if (r.verdict == MahjongSolver::Verdict::Winnable && !r.WinningLine.empty())
+//     hint = r.WinningLine.front();  // a match that keeps the board winnable
 //   else if (r.verdict == MahjongSolver::Verdict::NotWinnable) ... offer undo or shuffle ...
 //   // Unknown: the budget ran out first; fall back to the plain hint.
 #include <cstdint>

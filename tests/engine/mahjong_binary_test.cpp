@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -58,6 +59,7 @@ TEST_F(MahjongBinaryTest, BadCommandLinesShowTheUsage) {
 
 TEST_F(MahjongBinaryTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
   // The off-screen renderer draws without a display; the PNG cannot go where it is sent.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   for (const char* target : {"/proc/version", "/dev/full", "/nonexistent-folder/shot.png"}) {
     SCOPED_TRACE(target);
     RunResult r = RunMahjong(std::string("--frames 2 --profile ") + profile.string() + " --screenshot " + target);

@@ -16,6 +16,7 @@
 // layouts repeat as ClassWithId records; strings equal to one written before become references.
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,7 +119,7 @@ struct Object {
 struct Document {
   int32_t rootId = 0;
   std::map<int32_t, std::string> libraries;
-  std::map<int32_t, Object> objects;
+  std::unordered_map<int32_t, Object> objects;
 
   const Object* Find(int32_t id) const;
   const Object* Root() const { return Find(rootId); }

@@ -406,7 +406,7 @@ TEST(NrbfTest, GrammarGeneratedStreamsNeverCrash) {
 TEST(NrbfTest, WriterRefusesDocumentsItCannotWrite) {
   Data d = Sample();
   nrbf::Document doc = d.ToDocument();
-  doc.objects.begin()->second.values[0] = nrbf::Value::Ref(12345);
+  doc.objects[doc.rootId].values[0] = nrbf::Value::Ref(12345);
   auto w = nrbf::Write(doc);
   EXPECT_FALSE(w.bytes);
   EXPECT_NE(w.error.find("missing object"), std::string::npos) << w.error;

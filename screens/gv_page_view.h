@@ -172,7 +172,7 @@ class GVPageView : public engine::Component,
     engine::RectTransform* moving = Moving();
     pageTween_.Kill();
     if (!moving) return;
-    engine::Vec2 target = IsVertical() ? engine::Vec2{0, -PageHeight * index} : engine::Vec2{-PageWidth * index, 0};
+    engine::Vec2 target = PageOffset(index);
     float time = IsImmediately ? 0 : ScrollSpeed;
     if (time <= 0) {
       // The move is at once; the page message follows in the frame's tween pass, as a turn of no
@@ -227,7 +227,13 @@ class GVPageView : public engine::Component,
   }
 
   void OnEnable() override { OnValueChange(); }
-  void OnDisable() override { pageTween_.Kill(); }
+  // Hidden in the middle of a turn or a drag: the content settles on the current page at once,
+  // so that the list is not shown again between two pages.
+  void OnDisable() override {
+    if (!pageTween_.IsActive()) return;
+    pageTween_.Kill();
+    if (engine::RectTransform* moving = Moving()) moving->SetAnchoredPosition(PageOffset(CurrentPageIndex));
+  }
 
  protected:
   // Called for every page in sight; empty by default.
@@ -246,6 +252,9 @@ class GVPageView : public engine::Component,
   }
 
  private:
+  engine::Vec2 PageOffset(int index) const {
+    return IsVertical() ? engine::Vec2{0, -PageHeight * index} : engine::Vec2{-PageWidth * index, 0};
+  }
   bool IsVertical() const {
     if (scrollRect) return scrollRect->vertical && !scrollRect->horizontal;
     return DirectionType == ScrollDirection::ScrollDirection_ver;

@@ -180,6 +180,17 @@ TEST_F(PagedViewsTest, DragTurnsThePageOnlyPastTheSensitiveness) {
   EXPECT_EQ(pager->CurrentPageIndex, 2);
 }
 
+TEST_F(PagedViewsTest, HiddenDuringATurnItSettlesOnTheCurrentPage) {
+  auto* pager = MakePager(700, 700, 3);
+  pager->ScrollToPage(1, false);
+  Frame(3);
+  pager->GetNode().SetActive(false);
+  EXPECT_FLOAT_EQ(pager->content->AnchoredPosition().x, -700);
+  pager->GetNode().SetActive(true);
+  Frame();
+  EXPECT_EQ(PagesWithItems(*pager), (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(PagedViewsTest, EmptyingKeepsThePoolsAndGoesBackToTheStart) {
   auto* pager = MakePager(700, 700, 3);
   pager->ScrollToPage(2, true);

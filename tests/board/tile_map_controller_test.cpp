@@ -361,6 +361,33 @@ TEST_F(TileMapControllerTest, NoMoveLeftShufflesFromStock) {
   EXPECT_TRUE(FreePair().first) << "the new deal has a free pair";
 }
 
+TEST_F(TileMapControllerTest, ABombIsNotInterruptedByTheNoMoveRule) {
+  // Between its pairs the board may have no free pair; the bomb goes on and the stock is kept.
+  StoringData::SetValue<int32_t>("Shuffle", 2, true);
+  for (uint64_t s = 1; s <= 6; ++s) {
+    StoringData::SetValue<int32_t>("Bomb", 1, true);
+    engine::Random::Seed(s);
+    std::vector<TileAt> tiles = NoMoveBoard{}.tiles;
+    tiles.push_back({0, 4, 0});
+    tiles.push_back({0, 4, 2});
+    Play(MakeMap(tiles));
+    MakeNoMove(board);
+    MahjongElement* a = FindTile(0, 4, 0);
+    MahjongElement* b = FindTile(0, 4, 2);
+    a->_MahjongType = b->_MahjongType = VeduzevOrovo::MahJongType::Wind;
+    a->_MahjongTile = b->_MahjongTile = VeduzevOrovo::MahJongTile::TileEast;
+    board->OnClickBomb();
+    bool shuffled = false;
+    ASSERT_TRUE(StepUntil([&] {
+      shuffled = shuffled || board->IsShuffling();
+      return !board->IsBombing();
+    }, 10));
+    EXPECT_FALSE(shuffled) << "seed " << s;
+    EXPECT_TRUE(Won()) << "seed " << s;
+    EXPECT_EQ(StoringData::GetValue<int32_t>("Shuffle", 0), 2) << "seed " << s;
+  }
+}
+
 TEST_F(TileMapControllerTest, NoMoveLeftWithoutStockKeepsTouchesOff) {
   StoringData::SetValue<int32_t>("Shuffle", 0, true);
   std::vector<TileAt> tiles = NoMoveBoard{}.tiles;

@@ -8,6 +8,9 @@
 
 #include "engine/ui/button.h"
 #include "engine/resources.h"
+#include "engine/time.h"
+#include "flow/device_listener.h"
+#include "flow/timer_manager.h"
 #include "engine/ui/text.h"
 #include "services/gv_ads_mediation.h"
 #include "services/local_services_overlay.h"
@@ -277,14 +280,21 @@ TEST_F(SdkAdsTest, RemovedAdsKeepTheLoadedBannerOffScreen) {
 }
 
 TEST_F(SdkAdsTest, TheGameIsPausedWhileAFullScreenAdCoversIt) {
+  // The device listener and timers stop game time while the application is paused.
+  engine::Node& managers = Node("Managers");
+  managers.AddComponent<DeviceListener>();
+  managers.AddComponent<TimerManager>();
   auto* recorder = Node("Recorder").AddComponent<PauseRecorder>();
   Start();
   ads_->ShowRewardVideo([](bool) {}, "hint", "");
   Run(1);
   EXPECT_EQ(recorder->calls, std::vector<bool>{true});
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
   Click(*overlay_->AdCloseButton());
   Frame();
+  EXPECT_FALSE(LocalAdSdk::IsFullScreenShowing()) << "the ad closes while game time stands still";
   EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
 }  // namespace

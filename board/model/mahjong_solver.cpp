@@ -135,6 +135,7 @@ class Search {
 
   std::vector<int32_t> cover_;  // tiles each tile lies over, directly or through others
   std::vector<Scratch> scratch_;  // per depth, reused
+  std::vector<int32_t> faceTiles_;  // n_ per depth
   std::vector<Bits> needs_;       // of PairsDeadlocked, by slot
   std::vector<int32_t> slot_;     // of PairsDeadlocked, by face
 
@@ -232,6 +233,7 @@ Search::Search(const std::vector<SolverTile>& tiles, const BoardBuilder& board, 
   removed_.reserve(n_);
   line_.reserve(n_ / 2);
   scratch_.resize(n_ / 2 + 2);  // every level of the search takes one pair
+  faceTiles_.resize(scratch_.size() * static_cast<size_t>(n_));
   needs_.resize(faces_);
   slot_.resize(faces_);
 }
@@ -357,7 +359,8 @@ bool Search::Dfs(int depth) {
   }
   const size_t removedMark = removed_.size(), lineMark = line_.size();
   Scratch& here = scratch_[depth];  // sized for the deepest line: never moves
-  int32_t tiles[MahjongSolver::MaxTiles];
+  // The tiles of one face, kept off the stack: a worker's stack may be small.
+  int32_t* tiles = faceTiles_.data() + static_cast<size_t>(depth) * static_cast<size_t>(n_);
   // The tiles of a face that are in `bits`, by index.
   auto tilesOf = [&](int f, const Bits& bits) {
     int count = 0;

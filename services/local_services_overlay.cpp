@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "services/gv_ads_base.h"
 #include "services/gv_ads_mediation.h"
+#include "services/i_rate.h"
 #include "services/local_ad_sdk.h"
 #include "services/local_review_service.h"
 
@@ -224,7 +225,10 @@ void LocalServicesOverlay::Update() {
   LocalReviewService::Tick(dt);
   if (!previewDone_ && !PreviewOnStart.empty()) {
     GVAdsMediation* ads = GVAdsMediation::ShareInstance;
-    if (!ads) {
+    if (PreviewOnStart == "review") {
+      previewDone_ = true;
+      if (IRate::SharedInstance) IRate::SharedInstance->StoreReview();
+    } else if (!ads) {
       previewDone_ = true;
     } else if (PreviewOnStart == "rewarded" && ads->IsRewardVideoReady()) {
       previewDone_ = true;

@@ -24,8 +24,9 @@ class LocalServicesOverlay : public engine::Component {
   static inline LocalServicesOverlay* Instance = nullptr;  // set in Awake, cleared in OnDestroy
   static constexpr int kSortingOrder = 32000;               // above every screen
 
-  // "interstitial", "rewarded" or empty: shows that advertisement once as soon as one is loaded,
-  // through the mediation, so its looks can be checked without playing to it (settings "Preview").
+  // "interstitial", "rewarded", "review" or empty: shows that advertisement once as soon as one is
+  // loaded (through the mediation), or opens the review flow, so their looks can be checked
+  // without playing to them (settings "Preview").
   std::string PreviewOnStart;
 
   void Awake() override;

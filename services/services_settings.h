@@ -14,7 +14,7 @@ struct ServicesSettings {
   int FirstInterstitialInterval = 180;
   int RetainInterstitialInterval = 10;
   bool CountDownToZero = false;
-  std::string Preview;  // "interstitial" or "rewarded": shown once at start (looks checks)
+  std::string Preview;  // "interstitial", "rewarded" or "review": shown once at start (looks checks)
   bool AnalyticsDebugLog = false;
   std::string PackageIdentifier;
   float ReviewPrepareSeconds = 0.3f;

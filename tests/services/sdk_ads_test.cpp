@@ -298,3 +298,38 @@ TEST_F(SdkAdsTest, TheGameIsPausedWhileAFullScreenAdCoversIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdkAdsTest, PreviewSettingShowsItsKindOnceWhenLoaded) {
+  struct Case {
+    const char* preview;
+    bool fullScreen;
+    LocalAdKind kind;
+    bool review;
+  } cases[] = {
+      {"interstitial", true, LocalAdKind::Interstitial, false},
+      {"rewarded", true, LocalAdKind::Rewarded, false},
+      {"review", false, LocalAdKind::Interstitial, true},
+      {"", false, LocalAdKind::Interstitial, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.preview);
+    NewScene();
+    LocalAdSdk::Reset();
+    LocalReviewService::Reset();
+    settings_.Preview = c.preview;
+    Start();
+    EXPECT_EQ(LocalAdSdk::IsFullScreenShowing(), c.fullScreen);
+    if (c.fullScreen) EXPECT_EQ(LocalAdSdk::FullScreenKind(), c.kind);
+    EXPECT_EQ(LocalReviewService::IsDialogOpen(), c.review);
+    if (c.fullScreen) {
+      Run(16);
+      Click(*overlay_->AdCloseButton());
+      Run(3);
+      EXPECT_FALSE(LocalAdSdk::IsFullScreenShowing()) << "shown once only";
+    }
+  }
+}
+
+}  // namespace

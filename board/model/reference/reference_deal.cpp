@@ -38,8 +38,8 @@ size_t CopyDealt(const MahjongBaseDataList& working, MahjongBaseDataList& result
 const MahjongSolution::DealStats& ReferenceDeal::LastStats() { return Stats(); }
 
 bool ReferenceDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data,
-                                   const std::vector<int32_t>& elementIdList, int row, int col, int repeatCount,
-                                   bool isLock) {
+                                 const std::vector<int32_t>& elementIdList, int row, int col, int repeatCount,
+                                 bool isLock) {
   MahjongSolution::DealStats& stats = Stats();
   stats = {};
   int layers = static_cast<int>(data.size());
@@ -115,7 +115,7 @@ bool ReferenceDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vector<
 }
 
 bool ReferenceDeal::NormalShuffle(const PresentedTileList& ElementList, MahjongBaseDataList& TileUsedList,
-                                    int layer, int row, int col) {
+                                  int layer, int row, int col) {
   MahjongSolution::DealStats& stats = Stats();
   stats = {};
   GridMap gridMap;

@@ -11,6 +11,8 @@
 #include "engine/ui/image.h"
 #include "screens/u_all_level_panel.h"
 #include "screens/u_level_display_panel.h"
+#include "screens/u_shop_panel.h"
+#include "screens/u_tool_panel.h"
 #include "engine/ui/text.h"
 #include "game_harness.h"
 #include "player/storing_data.h"
@@ -259,6 +261,57 @@ TEST_F(GameTest, TheLevelRewardIsPaidOnceAcrossLaunches) {
   ASSERT_TRUE(PlayToTheEnd(again));
   EXPECT_EQ(StoringData::GetCoin(), reward);
   EXPECT_EQ(Ui().GameResultPanel->Text_Gold->text, "0");
+}
+
+}  // namespace
+
+namespace {
+
+engine::Node* Inside(const engine::Component* panel, const std::string& name) {
+  return panel ? panel->GetNode().FindInDescendants(name) : nullptr;
+}
+
+TEST_F(GameTest, AnEmptyToolOffersAVideoAndAfterTheDailyVideosTheShop) {
+  Game game(profile);
+  ASSERT_TRUE(WaitForPlay(game));
+  StoringData::SetValue<int32_t>("Hint", 0, false);
+  game.Click(&Ui().HUD->TipsBtn->GetNode());
+  ASSERT_TRUE(Shown(Ui().ToolPanel));
+  const float clock = Ui().HUD->GameRunTime;
+  game.Seconds(2.5f);
+  EXPECT_FLOAT_EQ(Ui().HUD->GameRunTime, clock);  // paused while the offer is open
+  game.Click(Inside(Ui().ToolPanel, "Close"));
+  EXPECT_FALSE(Shown(Ui().ToolPanel));
+  game.Seconds(2.1f);
+  EXPECT_GE(Ui().HUD->GameRunTime, clock + 2);
+
+  // With today's videos for the tool used up, the press opens the shop instead.
+  for (int i = 0; i < DDataManager::GetData<int32_t>("ToolAdsGetCountPerDay", 3); ++i)
+    StoringData::RecordToolAdsPerDay(EObjectType::Hint);
+  game.Click(&Ui().HUD->TipsBtn->GetNode());
+  game.Seconds(1);
+  EXPECT_FALSE(Shown(Ui().ToolPanel));
+  ASSERT_TRUE(Shown(Ui().ShopPanel));
+  const float inShop = Ui().HUD->GameRunTime;
+  game.Seconds(2);
+  EXPECT_FLOAT_EQ(Ui().HUD->GameRunTime, inShop);
+  game.Click(Inside(Ui().ShopPanel, "Close"));
+  game.Seconds(1.5f);
+  EXPECT_FALSE(Shown(Ui().ShopPanel));
+  EXPECT_TRUE(Board().GameStarted());
+  game.Seconds(1.1f);
+  EXPECT_GT(Ui().HUD->GameRunTime, inShop);
+}
+
+TEST_F(GameTest, TheBackKeyLeavesTheStartScreenAsItIs) {
+  { Game first(profile); first.Frames(2); }
+  Game game(profile);
+  game.Seconds(1);
+  ASSERT_TRUE(Shown(Ui().GameStartPanel));
+  game.Key(engine::KeyEscape);
+  game.Seconds(1);
+  EXPECT_TRUE(Shown(Ui().GameStartPanel));
+  EXPECT_FALSE(Shown(Ui().AllLevelPanel));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct State {
   std::string key;
   bool initStarted = false;
   bool initialized = false;
+  bool announceAgain = false;
   float initRemaining = 0;
   engine::UiEvent<> onInitialized;
   LocalAdEvents interstitial, rewarded, banner;
@@ -163,6 +164,12 @@ void LocalAdSdk::SetSdkKey(const std::string& key) { S().key = key; }
 
 void LocalAdSdk::InitializeSdk() {
   State& s = S();
+  if (s.initialized) {
+    // Initialising again (a scene built anew) answers again, on the next tick, as a network SDK
+    // calls every new initialisation back.
+    s.announceAgain = true;
+    return;
+  }
   if (s.initStarted) return;
   if (s.key.empty() || s.key != s.settings.SdkKey) {
     engine::Log::E("Ad SDK: the SDK key is missing or not the configured one; ads stay off");
@@ -281,8 +288,12 @@ void LocalAdSdk::Tick(float realSeconds) {
     s.initRemaining -= realSeconds;
     if (s.initRemaining <= 0) {
       s.initialized = true;
+      s.announceAgain = false;
       s.onInitialized.Invoke();
     }
+  } else if (s.announceAgain) {
+    s.announceAgain = false;
+    s.onInitialized.Invoke();
   }
   // Loads finish in unit order; handlers may start new loads, which begin counting next tick.
   std::vector<std::string> finished;

@@ -89,7 +89,8 @@ class LocalAdSdk {
   static engine::UiEvent<>& OnSdkInitializedEvent();
   static void SetSdkKey(const std::string& key);
   // Completes after InitSeconds (raising the initialised event once), unless the key is empty or
-  // differs from the settings' key: then it logs an error and never completes.
+  // differs from the settings' key: then it logs an error and never completes. Called again once
+  // initialised, it raises the event again on the next tick (for the sources of a new scene).
   static void InitializeSdk();
   static bool IsInitialized();
 

@@ -333,3 +333,24 @@ TEST_F(SdkAdsTest, PreviewSettingShowsItsKindOnceWhenLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdkAdsTest, ASceneBuiltAnewGetsItsAdsFromTheRunningSdk) {
+  Start();
+  ASSERT_TRUE(sdk_->IsRewardVideoReady());
+  ads_->ShowRewardVideo([](bool) {}, "hint", "");
+  Frame();
+  NewScene();  // the old scene goes while its video is on screen
+  LocalAdSdk::CloseFullScreen();
+  Start();
+  EXPECT_TRUE(sdk_->IsInterstitialReady());
+  EXPECT_TRUE(sdk_->IsRewardVideoReady()) << "reloaded by the new source";
+  int answers = 0;
+  ads_->ShowRewardVideo([&](bool) { ++answers; }, "hint", "");
+  Run(5.2);
+  Click(*overlay_->AdCloseButton());
+  EXPECT_EQ(answers, 1);
+}
+
+}  // namespace

@@ -37,10 +37,7 @@ MahjongBaseData& MahjongBaseDataList::Add(const MahjongBaseData& record) {
   return items_.back();
 }
 
-MahjongBaseData& MahjongBaseDataList::Emplace() {
-  if (items_.size() == items_.capacity()) reserve(items_.empty() ? 16 : items_.size() * 2);
-  return items_.emplace_back();
-}
+void MahjongBaseDataList::Grow() { reserve(items_.empty() ? 16 : items_.size() * 2); }
 
 int MahjongBaseDataList::IndexOf(const MahjongBaseData* record) const {
   // std::less gives a total order over unrelated pointers.

@@ -31,11 +31,16 @@ class MahjongBaseDataList {
   // Appends a record and returns it.
   MahjongBaseData& Add(const MahjongBaseData& record);
   // Appends a new record and returns it.
-  MahjongBaseData& Emplace();
+  MahjongBaseData& Emplace() {
+    if (items_.size() == items_.capacity()) Grow();
+    return items_.emplace_back();
+  }
   // Position of the record in the list, or -1 when it is not one of the list's own.
   int IndexOf(const MahjongBaseData* record) const;
 
  private:
+  // Room for more records, links kept.
+  void Grow();
   // Points the links that led into [oldBase, oldBase + count) at the same positions of items_.
   void Relink(const MahjongBaseData* oldBase, size_t count);
 

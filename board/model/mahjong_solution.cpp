@@ -204,17 +204,29 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
   // At least one pair a face: with none, no face could ever be chosen.
   if (total > 0) repeatCount = std::max({repeatCount, 1, static_cast<int>(total / elementIdList.size())});
 
-  // The tiles' cells in the order of the records: bottom layer first, each layer in file order.
+  // The tiles' cells in the order of the records: bottom layer first, each layer in file order;
+  // on the first pass also whether each block is inside the grid, and their bounds.
   Workspace& work = Work();
-  auto cellsOfMap = [&] {
-    work.cells.clear();
-    work.cells.reserve(total);
-    for (int L = 0; L < layers; ++L)
-      for (const RowCol& rc : data[layers - 1 - L].ListRowCell) work.cells.push_back({L, rc.row, rc.col});
+  size_t outside = total;  // the first tile outside the grid
+  AnchorBounds bounds;
+  auto cellsOfMap = [&](bool check) {
+    work.cells.resize(total);
+    BoardBuilder::Cell* out = work.cells.data();
+    for (int L = 0; L < layers; ++L) {
+      for (const RowCol& rc : data[layers - 1 - L].ListRowCell) {
+        *out = {L, rc.row, rc.col};
+        if (check) {
+          if (outside == total && !BlockInGrid(layers, row, col, L, rc.row, rc.col))
+            outside = static_cast<size_t>(out - work.cells.data());
+          bounds.Include(rc.col, rc.row);
+        }
+        ++out;
+      }
+    }
   };
-  cellsOfMap();
-  for (const BoardBuilder::Cell& p : work.cells) {
-    if (BlockInGrid(layers, row, col, p.layer, p.row, p.col)) continue;
+  cellsOfMap(true);
+  if (outside < total) {
+    const BoardBuilder::Cell& p = work.cells[outside];
     engine::Log::E("GenerateData: the tile at layer {0}, row {1}, col {2} is outside the {3} x {4} grid", p.layer,
                    p.row, p.col, row, col);
     TileUsedList.clear();
@@ -222,7 +234,10 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
   }
   // Checked once: a repair widens the layout by two cells at a time, inside the grid.
   bool tooWide = SpreadTooWide(layers, [&](auto include) {
-    for (const BoardBuilder::Cell& p : work.cells) include(p.row, p.col);
+    if (!bounds.Empty()) {
+      include(bounds.yMin, bounds.xMin);
+      include(bounds.yMax, bounds.xMax);
+    }
   });
   if (tooWide) {
     engine::Log::E("GenerateData: the tiles spread over more than {0} cells, the level cannot be dealt", kMaxKeptCells);
@@ -245,7 +260,7 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
       return false;
     }
     ++stats.repairs;
-    cellsOfMap();
+    cellsOfMap(false);
   }
 
   // The attempts run on a compact copy of the graph; the records are written once, at the end.

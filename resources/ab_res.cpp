@@ -10,12 +10,16 @@
 
 using DAdodaDuda::Log;
 
-ABRes::ABRes(std::string name) : AbstractRes(std::move(name)) {
+void ABRes::InitRes(const std::string& name) {
+  AbstractRes::InitRes(name);
   m_DependResList = DAdodaDuda::AssetDataTable::Instance().GetAllDependenciesByUrl(m_Name);
 }
 
-ABRes::~ABRes() {
+void ABRes::OnCacheReset() {
   if (m_Asset) --s_ActiveCount;
+  AbstractRes::OnCacheReset();
+  m_DependResList.clear();
+  m_UnloadFlag = true;
 }
 
 void ABRes::Loaded(std::unique_ptr<AssetBundle> b) {

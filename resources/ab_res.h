@@ -7,8 +7,10 @@ class ABRes : public AbstractRes {
  public:
   static inline int32_t s_ActiveCount = 0;  // bundles currently loaded
 
-  explicit ABRes(std::string name);
-  ~ABRes() override;
+  static ABRes* Allocate(const std::string& name) { return AllocateFromPool<ABRes>(name); }
+  void InitRes(const std::string& name) override;
+  void Recycle2Cache() override { DAdodaDuda::SafeObjectPool<ABRes>::Instance().Recycle(this); }
+  void OnCacheReset() override;
   eResType resType() const override { return eResType::kAB; }
   AssetBundle* bundle() const { return static_cast<AssetBundle*>(m_Asset.get()); }
 

@@ -96,6 +96,10 @@ void AbstractRes::OnZeroRef() {
 void AbstractRes::OnCacheReset() {
   m_Name.clear();
   m_ResListener.clear();
+  m_LoaderListener = nullptr;
+  m_Asset.reset();
+  m_ResState = eResState::kWaiting;
+  m_RefCount = 0;
 }
 
 engine::Routine AbstractRes::DoLoadAsync() { co_return; }

@@ -11,6 +11,8 @@
 #include "engine/routine.h"
 #include "resources/res_object.h"
 #include "resources/res_types.h"
+#include "support/i_cache_able.h"
+#include "support/safe_object_pool.h"
 
 class IRes;
 class ResLoader;
@@ -68,11 +70,32 @@ class IRes : public DAdodaDuda::RefCounter, public IRoutineTask {
   virtual void AcceptLoaderStrategySync(ResLoader& loader, IResLoaderStrategy& strategy);
   virtual void AcceptLoaderStrategyAsync(ResLoader& loader, IResLoaderStrategy& strategy);
   virtual eResType resType() const = 0;
+  // Back to the pool of its class (see ResPtr).
+  virtual void Recycle2Cache() = 0;
 };
 
-class AbstractRes : public IRes {
+// Resources come from the pool of their class and go back to it: the manager owns them through
+// this pointer, whose deleter recycles.
+struct ResRecycler {
+  void operator()(IRes* r) const {
+    if (r) r->Recycle2Cache();
+  }
+};
+using ResPtr = std::unique_ptr<IRes, ResRecycler>;
+
+class AbstractRes : public IRes, public DAdodaDuda::ICacheAble {
  public:
-  explicit AbstractRes(std::string name = "") : m_Name(std::move(name)) {}
+  AbstractRes() = default;
+
+  // A resource of class T for the name, from T's pool.
+  template <class T>
+  static T* AllocateFromPool(const std::string& name) {
+    T* r = DAdodaDuda::SafeObjectPool<T>::Instance().Allocate();
+    if (r) r->InitRes(name);
+    return r;
+  }
+  // Sets the name and what follows from it (dependencies, addresses).
+  virtual void InitRes(const std::string& name) { m_Name = name; }
 
   const std::string& name() const override { return m_Name; }
   void name(std::string n) { m_Name = std::move(n); }
@@ -97,7 +120,10 @@ class AbstractRes : public IRes {
 
   virtual float CalculateProgress() const { return 0; }
   virtual void OnReleaseRes() { m_Asset.reset(); }
-  virtual void OnCacheReset();
+  // Forgets everything of its last use (name, state, asset, listeners, references).
+  void OnCacheReset() override;
+  bool cacheFlag() const override { return m_CacheFlag; }
+  void cacheFlag(bool inCache) override { m_CacheFlag = inCache; }
   bool m_CacheFlag = false;
 
  protected:

@@ -10,7 +10,9 @@
 
 using DAdodaDuda::Log;
 
-AssetRes::AssetRes(std::string name) : AbstractRes(std::move(name)) {
+void AssetRes::InitRes(const std::string& name) {
+  AbstractRes::InitRes(name);
+  m_ABArray.clear();
   auto& table = DAdodaDuda::AssetDataTable::Instance();
   const DAdodaDuda::AssetData* data = table.FindAssetData(m_Name);
   if (!data) {

@@ -5,7 +5,13 @@
 
 class AssetRes : public AbstractRes {
  public:
-  explicit AssetRes(std::string name);
+  static AssetRes* Allocate(const std::string& name) { return AllocateFromPool<AssetRes>(name); }
+  void InitRes(const std::string& name) override;
+  void Recycle2Cache() override { DAdodaDuda::SafeObjectPool<AssetRes>::Instance().Recycle(this); }
+  void OnCacheReset() override {
+    AbstractRes::OnCacheReset();
+    m_ABArray.clear();
+  }
   eResType resType() const override { return eResType::kABAsset; }
   const std::string& bundleName() const { return m_ABArray.empty() ? m_Empty : m_ABArray[0]; }
 
@@ -27,7 +33,8 @@ class AssetRes : public AbstractRes {
 
 class SceneRes : public AssetRes {
  public:
-  using AssetRes::AssetRes;
+  static SceneRes* Allocate(const std::string& name) { return AllocateFromPool<SceneRes>(name); }
+  void Recycle2Cache() override { DAdodaDuda::SafeObjectPool<SceneRes>::Instance().Recycle(this); }
   eResType resType() const override { return eResType::kABScene; }
   // Only checks that the bundle is loaded; the scene itself is opened by whoever switches to it.
   bool LoadSync() override;

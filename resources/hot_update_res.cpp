@@ -3,7 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
-HotUpdateRes::~HotUpdateRes() { ResDownloader::Instance().RemoveDownloadTask(this); }
+void HotUpdateRes::OnCacheReset() {
+  ResDownloader::Instance().RemoveDownloadTask(this);
+  AbstractRes::OnCacheReset();
+  m_Url.clear();
+  m_LocalPath.clear();
+  m_TotalSize = 1;
+  m_DownloadSize = 0;
+  m_FileSize = 0;
+}
 
 void HotUpdateRes::SetUpdateInfo(const std::string& localPath, const std::string& url, int32_t fileSize) {
   m_LocalPath = localPath;

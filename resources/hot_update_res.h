@@ -6,8 +6,9 @@
 
 class HotUpdateRes : public AbstractRes, public IDownloadTask {
  public:
-  explicit HotUpdateRes(std::string name) : AbstractRes(std::move(name)) {}
-  ~HotUpdateRes() override;
+  static HotUpdateRes* Allocate(const std::string& name) { return AllocateFromPool<HotUpdateRes>(name); }
+  void Recycle2Cache() override { DAdodaDuda::SafeObjectPool<HotUpdateRes>::Instance().Recycle(this); }
+  void OnCacheReset() override;
   eResType resType() const override { return eResType::kHotUpdateRes; }
 
   void SetUpdateInfo(const std::string& localPath, const std::string& url, int32_t fileSize);

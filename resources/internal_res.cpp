@@ -94,9 +94,20 @@ void InternalRes::AcceptLoaderStrategyAsync(ResLoader& loader, IResLoaderStrateg
 
 // ---------------------------------------------------------------------------------------------
 
-NetImageRes::NetImageRes(std::string name) : AbstractRes(std::move(name)) { SetUrl(ResUtil::AddressOf(m_Name, eResType::kNetImageRes)); }
-
+NetImageRes::NetImageRes() = default;
 NetImageRes::~NetImageRes() = default;
+
+void NetImageRes::InitRes(const std::string& name) {
+  AbstractRes::InitRes(name);
+  SetUrl(ResUtil::AddressOf(m_Name, eResType::kNetImageRes));
+}
+
+void NetImageRes::OnCacheReset() {
+  AbstractRes::OnCacheReset();
+  m_WWW.reset();
+  m_Url.clear();
+  m_HashCode.clear();
+}
 
 void NetImageRes::SetUrl(const std::string& url) {
   m_Url = url;
@@ -137,9 +148,21 @@ void NetImageRes::OnReleaseRes() { m_Asset.reset(); }
 
 // ---------------------------------------------------------------------------------------------
 
-LocalRes::LocalRes(std::string name, eResType type) : AbstractRes(std::move(name)), m_ResType(type) {
-  mFullPath = ResUtil::AddressOf(m_Name, type);
-  mHashCode = ResUtil::GetResNameTitle(type) + "_" + std::to_string(std::hash<std::string>{}(mFullPath));
+LocalRes* LocalRes::Allocate(const std::string& name, eResType type) {
+  LocalRes* r = DAdodaDuda::SafeObjectPool<LocalRes>::Instance().Allocate();
+  if (!r) return nullptr;
+  r->InitRes(name);
+  r->m_ResType = type;
+  r->mFullPath = ResUtil::AddressOf(name, type);
+  r->mHashCode = ResUtil::GetResNameTitle(type) + "_" + std::to_string(std::hash<std::string>{}(r->mFullPath));
+  return r;
+}
+
+void LocalRes::OnCacheReset() {
+  AbstractRes::OnCacheReset();
+  mRawAsset.reset();
+  mFullPath.clear();
+  mHashCode.clear();
 }
 
 std::string LocalRes::localResPath() const { return FilePath::shippedDataPath() + mHashCode; }

@@ -5,7 +5,8 @@
 
 class InternalRes : public AbstractRes {
  public:
-  explicit InternalRes(std::string name) : AbstractRes(std::move(name)) {}
+  static InternalRes* Allocate(const std::string& name) { return AllocateFromPool<InternalRes>(name); }
+  void Recycle2Cache() override { DAdodaDuda::SafeObjectPool<InternalRes>::Instance().Recycle(this); }
   eResType resType() const override { return eResType::kInternal; }
   bool LoadSync() override;
   void LoadAsync() override;
@@ -20,8 +21,12 @@ class InternalRes : public AbstractRes {
 
 class NetImageRes : public AbstractRes {
  public:
-  explicit NetImageRes(std::string name);
+  NetImageRes();
   ~NetImageRes() override;
+  static NetImageRes* Allocate(const std::string& name) { return AllocateFromPool<NetImageRes>(name); }
+  void InitRes(const std::string& name) override;
+  void Recycle2Cache() override { DAdodaDuda::SafeObjectPool<NetImageRes>::Instance().Recycle(this); }
+  void OnCacheReset() override;
   eResType resType() const override { return eResType::kNetImageRes; }
   // The address of the image; the cache key is "NetImage:_" + the address's hash.
   void SetUrl(const std::string& url);
@@ -48,7 +53,9 @@ class NetImageRes : public AbstractRes {
 // by the kind of its name's prefix ("LocalText:" + path, ...).
 class LocalRes : public AbstractRes {
  public:
-  LocalRes(std::string name, eResType type);
+  static LocalRes* Allocate(const std::string& name, eResType type);
+  void Recycle2Cache() override { DAdodaDuda::SafeObjectPool<LocalRes>::Instance().Recycle(this); }
+  void OnCacheReset() override;
   eResType resType() const override { return m_ResType; }
   const std::string& fullPath() const { return mFullPath; }
   const std::string& hashCode() const { return mHashCode; }
@@ -64,7 +71,7 @@ class LocalRes : public AbstractRes {
   engine::Routine DoLoadAsync() override;
 
  private:
-  eResType m_ResType;
+  eResType m_ResType = eResType::kLocalTextAsset;
   std::string mFullPath, mHashCode;
   std::unique_ptr<ResObject> mRawAsset;
 };

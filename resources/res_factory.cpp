@@ -23,12 +23,17 @@ void ResFactory::EnsureInit() {
   if (g_Init) return;
   g_Init = true;
   Creators().clear();
-  RegisterResCreate("Resources/", [](const std::string& n, eResType) { return std::make_unique<InternalRes>(n); });
-  RegisterResCreate("NetImage:", [](const std::string& n, eResType) { return std::make_unique<NetImageRes>(n); });
-  RegisterResCreate("HotUpdateRes:", [](const std::string& n, eResType) { return std::make_unique<HotUpdateRes>(n); });
+  RegisterResCreate("Resources/", [](const std::string& n, eResType) -> IRes* { return InternalRes::Allocate(n); });
+  RegisterResCreate("NetImage:", [](const std::string& n, eResType) -> IRes* { return NetImageRes::Allocate(n); });
+  RegisterResCreate("HotUpdateRes:", [](const std::string& n, eResType) -> IRes* { return HotUpdateRes::Allocate(n); });
   for (const char* key : {"LocalAudioClip:", "LocalTexture:", "LocalText:", "LocalTextAsset:", "LocalSprite:"}) {
-    RegisterResCreate(key, [](const std::string& n, eResType t) { return std::make_unique<LocalRes>(n, t); });
+    RegisterResCreate(key, [](const std::string& n, eResType t) -> IRes* { return LocalRes::Allocate(n, t); });
   }
+  // The most resources of each class kept for reuse.
+  DAdodaDuda::SafeObjectPool<ABRes>::Instance().maxCacheCount(20);
+  DAdodaDuda::SafeObjectPool<AssetRes>::Instance().maxCacheCount(40);
+  DAdodaDuda::SafeObjectPool<InternalRes>::Instance().maxCacheCount(40);
+  DAdodaDuda::SafeObjectPool<NetImageRes>::Instance().maxCacheCount(80);
   Log::I("Init[ResFactory]");
 }
 
@@ -50,38 +55,38 @@ void ResFactory::RegisterResCreateWarp(const ResCreateWrap* wrap) {
   RegisterResCreate(wrap->key, wrap->creator);
 }
 
-std::unique_ptr<IRes> ResFactory::Create(const std::string& name) {
+ResPtr ResFactory::Create(const std::string& name) {
   EnsureInit();
   if (const DAdodaDuda::AssetData* data = DAdodaDuda::AssetDataTable::Instance().FindAssetData(name)) {
     switch (data->m_AssetType) {
-      case 0: return std::make_unique<ABRes>(name);
-      case 2: return std::make_unique<SceneRes>(name);
-      default: return std::make_unique<AssetRes>(name);
+      case 0: return ResPtr(ABRes::Allocate(name));
+      case 2: return ResPtr(SceneRes::Allocate(name));
+      default: return ResPtr(AssetRes::Allocate(name));
     }
   }
   auto& creators = Creators();
   for (auto it = creators.rbegin(); it != creators.rend(); ++it) {
-    if (name.compare(0, it->key.size(), it->key) == 0) return it->creator(name, ResUtil::getResTypeByName(name));
+    if (name.compare(0, it->key.size(), it->key) == 0) return ResPtr(it->creator(name, ResUtil::getResTypeByName(name)));
   }
   Log::E("Not Find ResCreate For Res:" + name);
-  return nullptr;
+  return ResPtr();
 }
 
-std::unique_ptr<IRes> ResFactory::Create(const std::string& name, eResType assetType) {
+ResPtr ResFactory::Create(const std::string& name, eResType assetType) {
   EnsureInit();
   switch (assetType) {
-    case eResType::kAB: return std::make_unique<ABRes>(name);
-    case eResType::kABAsset: return std::make_unique<AssetRes>(name);
-    case eResType::kABScene: return std::make_unique<SceneRes>(name);
-    case eResType::kInternal: return std::make_unique<InternalRes>(name);
-    case eResType::kNetImageRes: return std::make_unique<NetImageRes>(name);
-    case eResType::kHotUpdateRes: return std::make_unique<HotUpdateRes>(name);
+    case eResType::kAB: return ResPtr(ABRes::Allocate(name));
+    case eResType::kABAsset: return ResPtr(AssetRes::Allocate(name));
+    case eResType::kABScene: return ResPtr(SceneRes::Allocate(name));
+    case eResType::kInternal: return ResPtr(InternalRes::Allocate(name));
+    case eResType::kNetImageRes: return ResPtr(NetImageRes::Allocate(name));
+    case eResType::kHotUpdateRes: return ResPtr(HotUpdateRes::Allocate(name));
     case eResType::kLocalSprite:
     case eResType::kLocalTexture:
     case eResType::kLocalText:
     case eResType::kLocalAudioClip:
-    case eResType::kLocalTextAsset: return std::make_unique<LocalRes>(name, assetType);
+    case eResType::kLocalTextAsset: return ResPtr(LocalRes::Allocate(name, assetType));
   }
   Log::E("Invalid assetType :" + std::to_string(static_cast<int>(assetType)));
-  return nullptr;
+  return ResPtr();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Makes the resource object for a name: by the asset table's entry when it knows the name (bundle,
-// asset or scene), else by the registered creator whose key the name starts with.
+// asset or scene), else by the registered creator whose key the name starts with. Every object
+// comes from the pool of its class; the first use sets the pools' limits.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,14 +11,14 @@
 
 class ResFactory {
  public:
-  using Creator = std::function<std::unique_ptr<IRes>(const std::string& name, eResType type)>;
+  using Creator = std::function<IRes*(const std::string& name, eResType type)>;
   struct ResCreateWrap {
     std::string key;
     Creator creator;
   };
 
-  static std::unique_ptr<IRes> Create(const std::string& name);
-  static std::unique_ptr<IRes> Create(const std::string& name, eResType assetType);
+  static ResPtr Create(const std::string& name);
+  static ResPtr Create(const std::string& name, eResType assetType);
   static void RegisterResCreate(const std::string& key, Creator creator);
   static void RegisterResCreateWarp(const ResCreateWrap* wrap);
   // Back to the creators registered at start.

@@ -96,7 +96,7 @@ void ResMgr::ReloadABTable() {
   table.SwitchLanguage("cn");
 }
 
-IRes* ResMgr::AddRes(std::unique_ptr<IRes> res) {
+IRes* ResMgr::AddRes(ResPtr res) {
   if (!res) return nullptr;
   IRes* p = res.get();
   m_ResDictionary[p->name()] = p;

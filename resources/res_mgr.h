@@ -60,13 +60,13 @@ class ResMgr : public ResSceneSingleton<ResMgr> {
   bool m_IsWorking = true;
 
  private:
-  IRes* AddRes(std::unique_ptr<IRes> res);
+  IRes* AddRes(ResPtr res);
   void TryStartNextRoutineTask();
   engine::Routine RunTask(IRoutineTask* task);
   void CheckNewInstall();
 
   std::unordered_map<std::string, IRes*> m_ResDictionary;
-  std::vector<std::unique_ptr<IRes>> m_ResList;
+  std::vector<ResPtr> m_ResList;  // owned; given back to their pools when they go
   int32_t m_CurrentRoutineCount = 0;
   std::list<IRoutineTask*> m_RoutineTaskStack;
   bool m_IsResMapDirty = false;

@@ -191,9 +191,17 @@ TEST_F(ResMgrTest, ReleasedResourcesGoOnTheNextFrame) {
   loader->Recycle2Cache();
   EXPECT_EQ(mgr->totalResCount(), 1) << "not at once";
   EXPECT_EQ(ResLoader::activeResLoaderCount(), 0);
+  IRes* old = mgr->GetRes("Resources/Map/level");
   scene.Step(1.0f / 60);
   EXPECT_EQ(mgr->totalResCount(), 0);
   EXPECT_FALSE(mgr->GetRes("Resources/Map/level"));
+  // It went back to its pool, and the next resource of its class is that object, reset.
+  IRes* reused = mgr->CreateRes("Resources/Map/other", true);
+  EXPECT_EQ(reused, old);
+  EXPECT_EQ(reused->name(), "Resources/Map/other");
+  EXPECT_EQ(reused->refCount(), 0);
+  EXPECT_EQ(reused->resState(), eResState::kWaiting);
+  EXPECT_FALSE(reused->asset());
 }
 
 TEST_F(ResMgrTest, ResourceThatLosesItsLastReferenceWhileLoadingFails) {

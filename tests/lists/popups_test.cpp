@@ -109,6 +109,16 @@ TEST_F(PopupsTest, ABundleIsBoughtOnlyWithEnoughCoins) {
   EXPECT_EQ(StoringData::GetValue<int32_t>("Hint", -1), 3) << "an unwritten stock counts from 0";
 }
 
+TEST_F(PopupsTest, ABundlePaidForIsCreditedEvenWithoutTheAwardPanel) {
+  manager->AwardPanel = nullptr;
+  StoringData::ChangeCoin(400, false);
+  lists.shop->GotoTag(EObjectType::Bomb, 0);
+  Frame();
+  ToolItem(EObjectType::Bomb, 10)->OnClickBuy();
+  EXPECT_EQ(StoringData::GetCoin(), 50);
+  EXPECT_EQ(StoringData::GetValue<int32_t>("Bomb", 0), 10) << "the coins are not taken for nothing";
+}
+
 TEST_F(PopupsTest, ATwoItemAwardNeedsTwoPresses) {
   int ended = 0, coinNotices = 0;
   Vornik::GVNotificationDelegateCenter::addEventListener(

@@ -156,7 +156,8 @@ NodeTemplate PackageRowTemplate() {
     rt->SetSizeDelta({750, 230});
     RectTransform* bg = Stretch(*root, "Background", 30, 6, 30, 6);
     AddImage(bg->GetNode(), Pic("UI/panel", 48), Color::White(), true);
-    Button* button = MakeButton(bg->GetNode());
+    // A plain button: the rows scroll, and the press zoom would grey out the row under a mouse.
+    Button* button = bg->GetNode().AddComponent<Button>();
     Node& card = bg->GetNode();
 
     auto* item = root->AddComponent<UAllLevelItem>();

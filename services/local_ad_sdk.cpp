@@ -1,5 +1,6 @@
 #include "services/local_ad_sdk.h"
 
+#include <cmath>
 #include <map>
 #include <random>
 #include <utility>
@@ -308,9 +309,11 @@ void LocalAdSdk::Tick(float realSeconds) {
   }
   FullScreen& f = s.screen;
   if (f.showing && f.remaining > 0) {
-    const int before = static_cast<int>(f.remaining + 0.999f);
+    // What the screen shows is the whole seconds left (0 once run out): a change is a revision.
+    const auto shown = [](float r) { return r > 0 ? static_cast<int>(std::ceil(r)) : 0; };
+    const int before = shown(f.remaining);
     f.remaining -= realSeconds;
-    if (static_cast<int>((f.remaining > 0 ? f.remaining : 0) + 0.999f) != before) Changed();
+    if (shown(f.remaining) != before) Changed();
     if (f.remaining <= 0 && f.kind == LocalAdKind::Rewarded && !f.rewardPaid) {
       f.rewardPaid = true;
       const std::string unit = f.unit;

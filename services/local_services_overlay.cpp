@@ -210,6 +210,14 @@ void LocalServicesOverlay::BuildReview(Node& canvas) {
   reviewSubmit_->onClick.AddListener([] { LocalReviewService::SubmitDialog(); });
 }
 
+void LocalServicesOverlay::UpdateProgress() {
+  const bool rewarded = LocalAdSdk::FullScreenKind() == LocalAdKind::Rewarded;
+  const float total = rewarded ? LocalAdSdk::Settings().RewardSeconds : LocalAdSdk::Settings().InterstitialSeconds;
+  const float remaining = LocalAdSdk::FullScreenRemaining();
+  const float done = total > 0 ? std::clamp(1.0f - remaining / total, 0.0f, 1.0f) : 1.0f;
+  adProgress_->GetNode().GetComponent<RectTransform>()->SetSizeDelta({560 * done, 16});
+}
+
 engine::Button* LocalServicesOverlay::ReviewStarButton(int stars) const {
   return stars >= 1 && stars <= 5 ? reviewStars_[stars - 1] : nullptr;
 }
@@ -244,13 +252,22 @@ void LocalServicesOverlay::Update() {
 }
 
 void LocalServicesOverlay::Refresh() {
+  // Nothing to redo while nothing the overlay shows has changed; a running ad still moves its bar.
+  const float scale = std::max(0.01f, canvas_->GetComponent<engine::Canvas>()->ScaleFactor());
+  const RefreshKey key{LocalAdSdk::Revision(), LocalReviewService::Revision(), engine::Screen::Dpi(), scale};
+  if (refreshed_ && key == lastKey_) {
+    if (LocalAdSdk::IsFullScreenShowing()) UpdateProgress();
+    return;
+  }
+  refreshed_ = true;
+  lastKey_ = key;
+
   // Banner: bottom centre, as tall as the density rule says (in screen pixels, turned into canvas
   // units), a creative of 320 density units wide on the SDK's background colour.
   const bool bannerOn = LocalAdSdk::IsBannerVisible();
   bannerRoot_->SetActive(bannerOn);
   if (bannerOn) {
     const float dpi = engine::Screen::Dpi();
-    const float scale = std::max(0.01f, canvas_->GetComponent<engine::Canvas>()->ScaleFactor());
     const float pixels = dpi * static_cast<float>(GVAdsMediation::BannerUnitsForDpi(dpi)) / 160.0f;
     bannerHeightUnits_ = pixels / scale;
     auto* rt = bannerRoot_->GetComponent<RectTransform>();
@@ -272,12 +289,10 @@ void LocalServicesOverlay::Refresh() {
     const LocalAdKind kind = LocalAdSdk::FullScreenKind();
     const bool rewarded = kind == LocalAdKind::Rewarded;
     const float remaining = LocalAdSdk::FullScreenRemaining();
-    const int seconds = static_cast<int>(std::ceil(remaining));
+    const int seconds = remaining > 0 ? static_cast<int>(std::ceil(remaining)) : 0;
     adCreative_->color = rewarded ? Color::Rgb(104, 60, 150) : Color::Rgb(32, 118, 112);
     adKind_->text = UnitLabel(kind) + "  -  " + LocalAdSdk::FullScreenUnit();
-    const float total = rewarded ? LocalAdSdk::Settings().RewardSeconds : LocalAdSdk::Settings().InterstitialSeconds;
-    const float done = total > 0 ? std::clamp(1.0f - remaining / total, 0.0f, 1.0f) : 1.0f;
-    adProgress_->GetNode().GetComponent<RectTransform>()->SetSizeDelta({560 * done, 16});
+    UpdateProgress();
     adBodyText_->text = rewarded ? (remaining > 0 ? "Watch to the end to earn the reward.\nSkipping now gives nothing."
                                                   : "Close the video to collect the reward.")
                                  : "Drawn by the game itself:\nno network, no tracking.";

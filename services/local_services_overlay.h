@@ -55,6 +55,17 @@ class LocalServicesOverlay : public engine::Component {
   void BuildBanner(engine::Node& canvas);
   void BuildReview(engine::Node& canvas);
   void Refresh();
+  void UpdateProgress();
+
+  struct RefreshKey {
+    int adRevision = -1;
+    int reviewRevision = -1;
+    float dpi = 0;
+    float scale = 0;
+    bool operator==(const RefreshKey&) const = default;
+  };
+  RefreshKey lastKey_;
+  bool refreshed_ = false;
 
   engine::Node* canvas_ = nullptr;
   engine::Node* adRoot_ = nullptr;

@@ -1,6 +1,7 @@
 #include "screens/ui_game_result.h"
 
 #include "catalogue/level_stage_data.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "screens/ui_helper.h"
 #include "screens/ui_manager.h"
@@ -126,6 +127,49 @@ TEST_F(UIGameResultTest, AFailureIsNotABestTime) {
   GlobalData::SharedInstance().CurGameTime = 90;
   manager->ShowGameResult(&level, true);
   EXPECT_FLOAT_EQ(level.LevelTime, 90);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIGameResultTest, TimeThresholdsGradeTheDifficultyModeAndOpenTheNextLevel) {
+  engine::Node* node = &result->GetNode();
+  node->SetActive(true);
+  result->RestartBtn = node->CreateChild("Restart")->AddComponent<engine::Button>();
+  result->NextBtn = node->CreateChild("Next")->AddComponent<engine::Button>();
+  result->StarPanel = node->CreateChild("StarPanel");
+  struct Case {
+    float time;
+    int32_t stars;
+  };
+  const Case cases[] = {{50, 3}, {60, 3}, {61, 2}, {90, 2}, {91, 1}};
+  for (const Case& c : cases) {
+    GlobalData& g = GlobalData::SharedInstance();
+    g.DLevelStageData.assign(1, {});
+    for (int i = 0; i < 2; ++i) {
+      auto l = std::make_shared<LevelStageData>();
+      l->LevelNum = i;
+      l->IsLock = i > 0;
+      l->MapData = std::make_shared<DMapData>();
+      l->MapData->ThreeStar = 60;
+      l->MapData->SecondStar = 90;
+      g.DLevelStageData[0].push_back(l);
+    }
+    g.DifficultLevel = 0;
+    g.LevelIndex = 0;
+    g.CurGameTime = c.time;
+    result->InitGameResult();
+    EXPECT_EQ(g.CurStarNum, c.stars) << c.time;
+    EXPECT_EQ(g.DLevelStageData[0][0]->StarNum, c.stars) << c.time;
+    EXPECT_FALSE(g.DLevelStageData[0][1]->IsLock);
+    EXPECT_FALSE(result->NextBtn->Interactable());
+    StepSeconds(1.1f);  // the slide-in ends: every star zooms in, 1.5 s apart
+    EXPECT_EQ(g.CurStarNum, 3);
+    StepSeconds(3.7f);
+    EXPECT_TRUE(result->NextBtn->Interactable()) << c.time;
+    EXPECT_TRUE(result->ListStar[2]->GetNode().ActiveSelf());
+  }
 }
 
 }  // namespace

@@ -181,3 +181,28 @@ TEST_F(UIManagerTest, AStepThatStartsItsOwnSwitchKeepsThatMask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIManagerTest, TheTopBarGoesBelowTheTopInsetOnce) {
+  engine::Screen::SetSize(750, 1334);
+  engine::Screen::SetSafeAreaInsets(0, 20, 0, 60);
+  engine::Node* hudNode = root->CreateChild("HUD");
+  hudNode->AddComponent<engine::RectTransform>()->StretchToParent();
+  auto* hud = hudNode->AddComponent<UIHUD>();
+  hud->TopFrame = hudNode->CreateChild("Top")->AddComponent<engine::RectTransform>();
+  hud->TopFrame->SetAnchors({0, 1}, {1, 1});
+  hud->TopFrame->SetAnchoredPosition({0, -128});
+  hud->BottomFrame = hudNode->CreateChild("Bottom")->AddComponent<engine::RectTransform>();
+  hud->BottomFrame->SetAnchors({0, 0}, {1, 0});
+  hud->BottomFrame->SetAnchoredPosition({0, 160});
+  hud->ButtomFramePos = {0, 160};
+  manager->HUD = hud;
+  Step();  // the manager's start-up prepares the HUD
+  hud->InitHUD();  // and every level again
+  EXPECT_FLOAT_EQ(hud->GetTopOffset(), 128 + 60);
+  EXPECT_FLOAT_EQ(manager->GetTopOffset(), 188);
+  EXPECT_FLOAT_EQ(hud->GetBottomOffset(), 160 + 20);
+}
+
+}  // namespace

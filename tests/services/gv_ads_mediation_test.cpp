@@ -226,6 +226,13 @@ TEST_F(GVAdsMediationTest, RewardedVideoWithoutSourcesOrReadiness) {
   EXPECT_EQ(answers, 1);
   EXPECT_FALSE(last);
   EXPECT_FALSE(empty->IsRewardVideoReady());
+  // Banner and interstitial requests without sources do nothing.
+  Advance(1000);
+  EXPECT_FALSE(empty->IsInterstitialReady());
+  empty->ShowInterstitial("");
+  empty->ShowBanner();
+  empty->HideBanner();
+  EXPECT_FALSE(empty->IsShowingBanner());
 
   NewScene();
   GVAdsMediation* m = Make(1);

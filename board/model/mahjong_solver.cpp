@@ -143,13 +143,15 @@ class Search {
   int64_t nodes_ = 0;
   int64_t maxNodes_;
   int64_t limit_ = 0;  // of the current run
-  bool spent_ = false;
+  const std::atomic<bool>* stop_;
+  bool cancelled_ = false;
+  bool spent_ = false;  // the run stopped before it was done
   int noise_ = 0;
   uint64_t rng_ = 0x5EED;
 };
 
 Search::Search(const std::vector<SolverTile>& tiles, const BoardBuilder& board, const MahjongSolver::Budget& budget)
-    : n_(static_cast<int>(tiles.size())), maxNodes_(budget.MaxNodes) {
+    : n_(static_cast<int>(tiles.size())), maxNodes_(budget.MaxNodes), stop_(budget.Stop) {
   // Faces as small indices, by key.
   face_.resize(n_);
   {
@@ -353,7 +355,8 @@ bool Search::PairsDeadlocked() {
 }
 
 bool Search::Dfs(int depth) {
-  if (++nodes_ > limit_) {
+  if (++nodes_ > limit_ || ((nodes_ & 1023) == 1 && stop_ && stop_->load(std::memory_order_relaxed))) {
+    if (nodes_ <= limit_) cancelled_ = true;
     spent_ = true;
     return false;
   }
@@ -448,7 +451,7 @@ MahjongSolver::Result Search::Run() {
   // matches a little differently. What a run proved dead stays proved for the next.
   bool won = false, proved = false;
   int64_t run = kFirstRun;
-  for (int k = 0; !won && !proved && nodes_ < maxNodes_; ++k) {
+  for (int k = 0; !won && !proved && !cancelled_ && nodes_ < maxNodes_; ++k) {
     limit_ = std::min(maxNodes_, nodes_ + run);
     spent_ = false;
     noise_ = k == 0 ? 0 : 48;
@@ -464,7 +467,8 @@ MahjongSolver::Result Search::Run() {
     result.verdict = MahjongSolver::Verdict::NotWinnable;
   } else {
     result.verdict = MahjongSolver::Verdict::Unknown;
-    result.BudgetSpent = true;
+    result.Cancelled = cancelled_;
+    result.BudgetSpent = !cancelled_;
   }
   return result;
 }

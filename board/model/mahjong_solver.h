@@ -20,6 +20,7 @@
 //     hint = r.WinningLine.front();  // a match that keeps the board winnable
 //   else if (r.verdict == MahjongSolver::Verdict::NotWinnable) ... offer undo or shuffle ...
 //   // Unknown: the budget ran out first; fall back to the plain hint.
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -44,7 +45,8 @@ class MahjongSolver {
   enum class Verdict {
     Winnable,     // WinningLine clears the board
     NotWinnable,  // no order of matches clears it
-    Unknown,      // the budget ran out first, or the position cannot be searched (see Result)
+    Unknown,      // the budget ran out or the search was stopped first, or the position cannot be
+                  // searched (see Result)
   };
 
   struct Budget {
@@ -53,6 +55,9 @@ class MahjongSolver {
     // decides all but about 3 in 1,000 (hard unwinnable ones); the median position takes well
     // under a millisecond.
     int64_t MaxNodes = 2'000'000;
+    // When set, the search looks at it every 1,024 positions and gives up (Unknown, Cancelled)
+    // once it holds true: the board's worker sets it when the position it is solving is gone.
+    const std::atomic<bool>* Stop = nullptr;
   };
 
   struct Result {
@@ -62,6 +67,7 @@ class MahjongSolver {
     std::vector<std::pair<int32_t, int32_t>> WinningLine;
     int64_t Nodes = 0;          // positions entered
     bool BudgetSpent = false;   // Unknown because the budget ran out
+    bool Cancelled = false;     // Unknown because Budget::Stop was set
     bool Refused = false;       // Unknown because the position cannot be searched: more than
                                 // MaxTiles tiles, a negative layer, or cells spread wider than
                                 // any board

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <random>
 #include <thread>
@@ -207,7 +208,7 @@ TEST(SolverTest, DealtBoardsAreWinnableAndTheLineClearsThem) {
   EXPECT_TRUE(LineClears(p, r.WinningLine));
 }
 
-TEST(SolverTest, UnknownOnlyWhenTheBudgetRunsOutOrThePositionIsRefused) {
+TEST(SolverTest, UnknownOnlyWhenTheBudgetRunsOutOrTheSearchIsStoppedOrRefused) {
   MahjongBaseDataList dealt = DealPyramid(7);
   std::vector<SolverTile> p = MahjongSolver::FromRecords(dealt);
   MahjongSolver::Result spent = MahjongSolver::Solve(p, MahjongSolver::Budget{3});
@@ -215,6 +216,16 @@ TEST(SolverTest, UnknownOnlyWhenTheBudgetRunsOutOrThePositionIsRefused) {
   EXPECT_TRUE(spent.BudgetSpent);
   EXPECT_FALSE(spent.Refused);
   EXPECT_TRUE(spent.WinningLine.empty());
+
+  // A stop already given: nothing is searched.
+  std::atomic<bool> stop{true};
+  MahjongSolver::Result cancelled = MahjongSolver::Solve(p, MahjongSolver::Budget{2'000'000, &stop});
+  EXPECT_EQ(cancelled.verdict, Verdict::Unknown);
+  EXPECT_TRUE(cancelled.Cancelled);
+  EXPECT_FALSE(cancelled.BudgetSpent);
+  EXPECT_LE(cancelled.Nodes, 1);
+  stop = false;
+  EXPECT_EQ(MahjongSolver::Solve(p, MahjongSolver::Budget{2'000'000, &stop}).verdict, Verdict::Winnable);
 
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 #include "board/mahjong_element.h"
 #include "board/no_match_tips.h"
 #include "board/tile_auto_layout.h"
+#include "board/board_history.h"
 #include "board/tile_map_controller.h"
 #include "board/touch_controller.h"
 #include "engine/log.h"
@@ -207,6 +208,8 @@ BoardParts BuildBoard(engine::Scene& scene, const BoardOptions& options) {
   parts.controller->BGCtrl = parts.background;
   parts.controller->IsAutoEliminate = options.autoPlay;
   if (options.autoPlay) scene.CreateNode("AutoPlay")->AddComponent<AutoPlayStarter>();
+  parts.history = boardNode->AddComponent<BoardHistory>();
+  parts.history->Attach(parts.controller);
 
   return parts;
 }

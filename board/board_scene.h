@@ -12,6 +12,7 @@ class Scene;
 namespace DAdodaDuda {
 class PoolManager;
 }
+class BoardHistory;
 class GameBGCtrl;
 class NoMatchTips;
 class TileAutoLayout;
@@ -32,6 +33,7 @@ struct BoardParts {
   TouchController* touch = nullptr;
   GameBGCtrl* background = nullptr;
   NoMatchTips* tips = nullptr;
+  BoardHistory* history = nullptr;  // undo and redo
 };
 
 struct BoardOptions {

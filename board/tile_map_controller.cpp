@@ -25,6 +25,7 @@
 #include "flow/msg_event.h"
 #include "flow/msg_tag.h"
 #include "flow/notification_delegate_center.h"
+#include "player/play_statistics.h"
 #include "player/storing_data.h"
 #include "screens/tip_frame.h"
 #include "screens/ui_hud.h"
@@ -122,6 +123,7 @@ void TileMapController::PlayGame(LevelStageData* levelStage) {
     FailLevel("This level could not be dealt: Map/" + levelStage->ConfigurePath);
     return;
   }
+  PlayStatistics::GameStarted(*levelStage);
   if (auto* analytics = QZAnalytics::ShareInstance) {
     DPackageConfigure* package = GlobalData::SharedInstance().CurrentPackageData;
     analytics->Event_PlayPackage(package);
@@ -206,6 +208,7 @@ bool TileMapController::LoadDataByMapData(DMapData* Data) {
   EliminateRoot = TileMapLayerList.empty() ? TileMapRoot : TileMapLayerList.back();
 
   GenerateMahjongElement(dealt);
+  if (OnBoardStep) OnBoardStep(BoardStep::Deal);
   ReflashLayout(true, 0);
   StartFlyAnimation();
   if (!UIHudPanel && UIManager::ShareInstance) UIHudPanel = UIManager::ShareInstance->HUD;
@@ -416,6 +419,7 @@ void TileMapController::doTouchMahjong(MahjongElement* element, bool Unrestricte
     ReadyEliminate(P);
     ReadyEliminate(element);
     EliminatingCount += 2;
+    if (!bombing_ && OnBoardStep) OnBoardStep(BoardStep::Match);
     Play(AudioTag::Sound_eliminate);
     uint64_t serial = boardSerial_;
     P->Eliminate(EliminateRoot, center, pa.x <= pb.x, TileWidth, [this, P, serial] {

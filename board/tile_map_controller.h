@@ -39,6 +39,9 @@ struct DMapData;
 struct LevelStageData;
 class MahjongBaseDataList;
 
+// A step of play that changed the board, reported through TileMapController::OnBoardStep.
+enum class BoardStep { Deal, Match, Bomb, Shuffle };
+
 class TileMapController : public engine::Component {
  public:
   using CallBack = std::function<void()>;
@@ -140,6 +143,9 @@ class TileMapController : public engine::Component {
   bool IsBombing() const { return bombing_; }
   // Whether the entry animation has ended and "doGameStart" was posted for the current board.
   bool GameStarted() const { return gameStarted_; }
+  // Called once the board of a step stands in the model: a new deal, a match (the pairs of a bomb
+  // count as one step, reported when the bomb ends) and a shuffle's new deal.
+  std::function<void(BoardStep)> OnBoardStep;
 
   // ---- component calls
   void Awake() override;
@@ -148,6 +154,7 @@ class TileMapController : public engine::Component {
   void OnDestroy() override;
 
  private:
+  friend class BoardHistory;  // rebuilds an earlier board in place
   void MeasureTile();
   void OnTouchMessage(const DAdodaDuda::Notification& n);
   void OnGameStartMessage(const DAdodaDuda::Notification& n);

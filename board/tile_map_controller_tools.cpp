@@ -121,6 +121,7 @@ void TileMapController::Bomb_NextPair(int count) {
   if (!a || !b) {
     bombing_ = false;
     if (UIManager* ui = UIManager::ShareInstance) ui->HideMaskPanel(0);
+    if (OnBoardStep) OnBoardStep(BoardStep::Bomb);
     CheckNoMatch();
     return;
   }
@@ -233,6 +234,7 @@ void TileMapController::ShuffleInit() {
   TileUsedList.clear();
   CurFreeTileList.clear();
   GenerateMahjongElement(records);
+  if (OnBoardStep) OnBoardStep(BoardStep::Shuffle);
   ReflashLayout(false, 0);
   StartFlyAnimation();
 }

@@ -29,6 +29,8 @@ enum KeyCode : int {
   KeyPageUp = 280,
   KeyPageDown = 281,
   KeyF1 = 282,
+  KeyShift = 304,  // either shift key
+  KeyCtrl = 306,   // either control key
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -110,22 +110,23 @@ Text* Label(Node& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 s
   return AddText(At(parent, name, anchor, pos, size)->GetNode(), text, fontSize, color, align, bold);
 }
 
-// A pressable picture with the press zoom.
-Button* MakeButton(Node& node) {
+// A pressable picture; with the press zoom (UIButton) where the screens ask for it. Elsewhere it is
+// left off: as it stands, a mouse resting on a button greys it out (not interactable) until it is
+// pressed or the mouse leaves.
+Button* MakeButton(Node& node, bool pressZoom = false) {
   auto* button = node.AddComponent<Button>();
-  node.AddComponent<UIButton>();
+  if (pressZoom) node.AddComponent<UIButton>();
   return button;
 }
 
 Button* PushButton(Node& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& picture,
-                   const std::string& text, int fontSize = 34, bool pressZoom = true) {
+                   const std::string& text, int fontSize = 34) {
   RectTransform* rt = At(parent, name, anchor, pos, size);
   AddImage(rt->GetNode(), Pic(picture, 44), Color::White(), true);
   if (!text.empty()) {
     RectTransform* label = Stretch(rt->GetNode(), "Text", 10, 6, 10, 6);
     AddText(label->GetNode(), text, fontSize, kWhiteInk, TextAnchor::MiddleCenter, true);
   }
-  if (!pressZoom) return rt->GetNode().AddComponent<Button>();
   return MakeButton(rt->GetNode());
 }
 
@@ -156,8 +157,7 @@ NodeTemplate PackageRowTemplate() {
     rt->SetSizeDelta({750, 230});
     RectTransform* bg = Stretch(*root, "Background", 30, 6, 30, 6);
     AddImage(bg->GetNode(), Pic("UI/panel", 48), Color::White(), true);
-    // A plain button: the rows scroll, and the press zoom would grey out the row under a mouse.
-    Button* button = bg->GetNode().AddComponent<Button>();
+    Button* button = MakeButton(bg->GetNode());
     Node& card = bg->GetNode();
 
     auto* item = root->AddComponent<UAllLevelItem>();
@@ -228,7 +228,7 @@ NodeTemplate LevelThumnailTemplate() {
     auto root = scene.NewDetachedNode("LevelThumnail");
     RectOf(*root)->SetSizeDelta({kThumbWidth, kThumbHeight});
     AddImage(*root, Pic("UI/panel", 48), Color::White(), true);
-    Button* button = MakeButton(*root);
+    Button* button = MakeButton(*root, true);
     auto* thumb = root->AddComponent<UILevelThumnail>();
     thumb->LevelPanelBtn = button;
 
@@ -497,9 +497,8 @@ UAwardPanel* BuildAwardPanel(Node& parent) {
   award->Image_Object = Icon(card->GetNode(), "Object", {0.5f, 0.5f}, {0, 40}, 200, "UI/icon_coin");
   award->Text_Value = Label(card->GetNode(), "Value", {0.5f, 0.5f}, {0, -118}, {300, 80}, "", 56, kInk,
                             TextAnchor::MiddleCenter, true);
-  // No press zoom here: its release would make Continue pressable during the item's animation.
-  award->BtnContinue =
-      PushButton(card->GetNode(), "Continue", {0.5f, 0}, {0, 36}, {300, 100}, "UI/button_green", "CONTINUE", 34, false);
+  // Never a press zoom here: its release would make Continue pressable during the item's animation.
+  award->BtnContinue = PushButton(card->GetNode(), "Continue", {0.5f, 0}, {0, 36}, {300, 100}, "UI/button_green", "CONTINUE");
   award->BtnContinue->onClick.AddListener([award] { award->OnClickNext(); });
   return award;
 }

@@ -32,4 +32,5 @@ void PopupKeys::Update() {
   if (pressed('6')) ui->ShowTipsPanel(QZ_ENUM_TipsType::NoEnoughCoin, nullptr, nullptr);
   if (pressed('7')) ui->ShowTipsPanel(QZ_ENUM_TipsType::NoMoreMatches, nullptr, nullptr);
   if (pressed('8')) ui->ShowNoAdsPanel();
+  if (pressed('9')) ui->ShowShopPanel(EObjectType::Gold, 0);
 }

@@ -349,4 +349,32 @@ TEST_F(NoMoreMatchesTest, TheCostFallsBackTo60) {
   EXPECT_EQ(UNoMoreMatches::CoinCost(), 60) << "no configuration: not a free shuffle";
 }
 
+
+TEST_F(PopupsTest, ButtonsAnswerAClickAfterTheMouseRestedOnThem) {
+  lists.shop->GotoTag(EObjectType::Gold, 0);
+  Frame(3);
+  auto* offer = scene.FindComponentOfType<UShopCoinAds>();
+  Vec2 p = offer->CanGetRoot->GetComponent<RectTransform>()->WorldRect().center();
+  Vec2 elsewhere = p - Vec2{0, 200};
+  struct Case {
+    const char* what;
+    Vec2 restAt;
+    bool twoFrames;
+  };
+  int n = 0;
+  for (Case c : {Case{"rested on it, click within a frame", p, false}, Case{"rested on it, click over two frames", p, true},
+                 Case{"came from elsewhere, click within a frame", elsewhere, false}}) {
+    offer->Reflash(0, 2);
+    lists.award->GetNode().SetActive(false);
+    scene.GetInput().SetPointer(c.restAt);
+    Frame(3);
+    scene.GetInput().SetPointer(p);
+    scene.GetInput().PressButton(0);
+    if (c.twoFrames) Frame();
+    scene.GetInput().ReleaseButton(0);
+    Frame(2);
+    EXPECT_EQ(video->shown, ++n) << c.what;
+  }
+}
+
 }  // namespace

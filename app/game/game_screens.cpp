@@ -1,13 +1,17 @@
 #include "app/game/game_screens.h"
 
+#include <cmath>
+
 #include "app/game/ui_kit.h"
 #include "catalogue/d_data_manager.h"
 #include "catalogue/d_package_configure.h"
 #include "catalogue/level_stage_data.h"
+#include "engine/ease.h"
 #include "engine/node.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/sprite.h"
 #include "engine/scene.h"
+#include "engine/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -47,6 +51,45 @@ RectTransform* PopupPanel(Node* screen, Vec2 size) {
   Img(panel, Picture("panel"));
   return panel;
 }
+
+// The result's celebration on the interface canvas: whenever the completion emitter starts, a ring
+// of sparks bursts from its node, falls and fades (particle emitters draw in the world, under the
+// canvas, so the interface shows its own).
+class CanvasSparks : public engine::Component {
+ public:
+  engine::ParticleEmitter* emitter = nullptr;
+  std::shared_ptr<engine::Sprite> sprite;
+  int count = 28;
+
+  void Update() override {
+    const bool emitting = emitter && emitter->IsAlive();
+    if (emitting && !wasEmitting_) Burst();
+    wasEmitting_ = emitting;
+  }
+
+ private:
+  void Burst() {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < count; ++i) {
+      const float angle = (static_cast<float>(i) + next() * 0.6f) / static_cast<float>(count) * 6.2831853f;
+      const float distance = 180 + next() * 260;
+      const float size = 26 + next() * 26;
+      auto* rect = At(&GetNode(), "Spark", {0.5f, 0.5f}, {0, 0}, {size, size});
+      auto* img = Img(rect, sprite, i % 3 == 0 ? Color::White() : kGold);
+      img->raycastTarget = false;
+      engine::Node* n = &rect->GetNode();
+      const engine::Vec3 to{std::cos(angle) * distance, std::sin(angle) * distance - 120, 0};
+      const float time = 0.9f + next() * 0.6f;
+      engine::Tween::MoveLocal(n, to, time).SetEase(engine::Ease::OutQuad);
+      engine::Tween::Fade(img, 0, time).SetEase(engine::Ease::InQuad).OnComplete([n] { n->GetScene().Destroy(n); });
+    }
+  }
+  bool wasEmitting_ = false;
+};
 
 // The level a "Play" press continues with: the first level of the catalogue without stars, in
 // package order; the first level when every level has stars.
@@ -279,18 +322,14 @@ UIGameResult* BuildResult(Node* overlays) {
   // Celebration sparks over the panel on a win.
   auto* fx = At(node, "Sparks", {0.5f, 0.5f}, {0, 220}, {10, 10});
   auto* emitter = fx->GetNode().AddComponent<engine::ParticleEmitter>();
-  emitter->sprite = Picture("fx_spark");
-  emitter->burstCount = 60;
-  emitter->lifetimeMin = 0.8f;
-  emitter->lifetimeMax = 1.6f;
-  emitter->speedMin = 220;
-  emitter->speedMax = 520;
-  emitter->gravity = {0, -420};
-  emitter->startSize = 34;
-  emitter->endSize = 6;
-  emitter->startColor = kGold;
-  emitter->endColor = Color{1, 0.9f, 0.5f, 0};
+  // The emitter marks the moment of the celebration; the sparks themselves are drawn on the canvas.
+  emitter->burstCount = 1;
+  emitter->lifetimeMin = emitter->lifetimeMax = 1.2f;
+  emitter->startSize = emitter->endSize = 0;
   result->CompletedEffect = emitter;
+  auto* sparks = fx->GetNode().AddComponent<CanvasSparks>();
+  sparks->emitter = emitter;
+  sparks->sprite = Picture("fx_spark");
   node->SetActive(false);
   return result;
 }

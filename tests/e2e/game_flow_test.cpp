@@ -93,6 +93,8 @@ TEST_F(GameTest, ALevelWonByTouchesIsGradedPaidAndKept) {
     ASSERT_TRUE(WaitForPlay(game));
     game.Seconds(2.2f);  // two whole seconds on the clock
     ASSERT_TRUE(PlayToTheEnd(game));
+    game.Frames(2);
+    EXPECT_NE(Ui().GameResultPanel->GetNode().FindInDescendants("Spark"), nullptr);  // the celebration
     LevelStageData* level = Board().m_LevelData;
     stage = level->StageID;
     time = GlobalData::SharedInstance().CurGameTime;

@@ -32,6 +32,7 @@ std::string Usage(const std::string& program) {
          "  --window WxH       window size in pixels\n"
          "  --autoplay         the board plays itself (the first level when none is chosen)\n"
          "  --open FILE        (mahjong-editor) open this map at start\n"
+         "  --vsync on|off     wait for the display's refresh when showing a frame (default on)\n"
          "  --help             this text\n";
 }
 
@@ -62,6 +63,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, const std::str
       if (!value(o.profileDir)) break;
     } else if (a == "--open") {
       if (!value(o.openFile)) break;
+    } else if (a == "--vsync") {
+      if (!value(v)) break;
+      if (v != "on" && v != "off") {
+        r.error = "--vsync takes on or off, not '" + v + "'";
+        break;
+      }
+      o.vsync = v == "on";
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
     } else if (a == "--frames") {

@@ -19,6 +19,7 @@ struct AppOptions {
   bool help = false;       // --help / -h
   bool autoplay = false;   // --autoplay: the game plays its levels by itself
   std::string openFile;    // --open FILE: the map editor opens this map at start
+  bool vsync = true;       // --vsync on|off: wait for the display's refresh when presenting
 };
 
 struct ParseResult {

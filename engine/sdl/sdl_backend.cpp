@@ -6,6 +6,8 @@
 // for a portrait phone window). Every frame is drawn into a texture of that size, which is then
 // scaled (linear filtering) to the window; screenshots read that texture, so they have the logical
 // size whatever the window size. An off-screen surface of the logical size is drawn on directly.
+// A frame in which nothing drawn changed is neither drawn nor presented (the frame texture still
+// holds it); the window is drawn again when it is exposed, resized or its textures are reset.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -143,8 +145,8 @@ class SdlBackend : public Backend {
         *error = std::string("could not open a window: ") + SDL_GetError();
         return false;
       }
-      renderer_ = SDL_CreateRenderer(window_, -1,
-                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+      Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync | SDL_RENDERER_TARGETTEXTURE);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
       if (!renderer_) {
         *error = std::string("could not make a renderer: ") + SDL_GetError();
@@ -195,7 +197,9 @@ class SdlBackend : public Backend {
               windowW_ = std::max(1, e.window.data1);
               windowH_ = std::max(1, e.window.data2);
               Resize();
+              exposed_ = true;
               break;
+            case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
             default: break;
           }
           break;
@@ -244,6 +248,12 @@ class SdlBackend : public Backend {
           break;
         }
         case SDL_TEXTINPUT: input.AddText(e.text.text); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          // What the frame texture and the cached layer held is gone.
+          if (scene_) scene_->Invalidate();
+          exposed_ = true;
+          break;
         default: break;
       }
     }
@@ -256,19 +266,20 @@ class SdlBackend : public Backend {
     Screen::SetSize(logicalW_, logicalH_);
     if (!target_) {
       // Off screen at the logical size: straight onto the surface.
-      scene_->Draw(scene, logicalW_, logicalH_);
-      SDL_RenderPresent(renderer_);
+      if (scene_->Draw(scene, logicalW_, logicalH_)) SDL_RenderPresent(renderer_);
       drawn_ = true;
       return;
     }
     SDL_SetRenderTarget(renderer_, target_);
-    scene_->Draw(scene, logicalW_, logicalH_);
+    bool changed = scene_->Draw(scene, logicalW_, logicalH_);
     SDL_SetRenderTarget(renderer_, nullptr);
+    drawn_ = true;
+    if (!changed && !exposed_) return;
+    exposed_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    drawn_ = true;
   }
 
   bool SaveScreenshot(const std::string& pngPath) override {
@@ -336,12 +347,16 @@ class SdlBackend : public Backend {
     logicalH_ = h;
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
+    if (scene_) scene_->Invalidate();
     Screen::SetSize(logicalW_, logicalH_);
     // An off-screen surface of the logical size needs no frame texture.
     direct_ = surface_ && surface_->w == logicalW_ && surface_->h == logicalH_;
     if (direct_) return true;
     Uint32 format = offscreen_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     target_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, logicalW_, logicalH_);
+    // Every pixel of the frame is opaque (it starts as an opaque clear and everything is drawn over
+    // it), so it is copied to the window, not blended over it: the same picture, less work.
+    if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
     return target_ != nullptr;
   }
 
@@ -352,6 +367,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<SdlSceneRenderer> scene_;
   std::unique_ptr<AudioOutput> audio_;
   bool offscreen_ = false, minimised_ = false, drawn_ = false;
+  bool exposed_ = false;  // the window must be shown again even if the frame did not change
   bool direct_ = false;  // drawing straight onto the off-screen surface
   bool sdlReady_ = false;
   int windowW_ = kLogicalWidth, windowH_ = kLogicalHeight;

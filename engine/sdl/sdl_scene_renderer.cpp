@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/format.h"
@@ -35,15 +36,17 @@ uint64_t& LiveGeneration() {
 struct TextureBox {
   SDL_Texture* texture = nullptr;
   uint64_t generation = 0;
+  bool opaque = false;  // every pixel of the picture has full alpha: drawn without blending
   ~TextureBox() {
     if (texture && generation == LiveGeneration()) SDL_DestroyTexture(texture);
   }
 };
 
-std::shared_ptr<void> Box(SDL_Texture* texture) {
+std::shared_ptr<void> Box(SDL_Texture* texture, bool opaque = false) {
   auto box = std::make_shared<TextureBox>();
   box->texture = texture;
   box->generation = LiveGeneration();
+  box->opaque = opaque;
   return box;
 }
 
@@ -52,12 +55,37 @@ SDL_Texture* Unbox(const std::shared_ptr<void>& p) {
   return box && box->generation == LiveGeneration() ? box->texture : nullptr;
 }
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
-void Tint(SDL_Texture* t, Color c) {
-  SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(t, Byte(c.a));
+bool OpaqueBox(const std::shared_ptr<void>& p) {
+  auto* box = static_cast<TextureBox*>(p.get());
+  return box && box->opaque;
 }
+
+// True when no pixel of the surface lets anything under it show through.
+bool Opaque(SDL_Surface* s) {
+  if (!s || SDL_HasColorKey(s)) return false;
+  const SDL_PixelFormat* f = s->format;
+  if (f->palette) {
+    for (int i = 0; i < f->palette->ncolors; ++i)
+      if (f->palette->colors[i].a != 255) return false;
+    return true;
+  }
+  if (!f->Amask) return true;
+  if (f->BytesPerPixel != 4) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 SDL_Texture* MakeDot(SDL_Renderer* renderer) {
   const int n = 32;
@@ -87,6 +115,52 @@ struct SdlSceneRenderer::TextEntry {
   uint64_t lastUsed = 0;
 };
 
+// One drawing call. Two calls that compare equal draw the same pixels over the same picture.
+struct SdlSceneRenderer::Call {
+  enum Op : uint8_t { Copy, CopyEx, Fill, Geometry, Clip, Unclip };
+  uint8_t op = Copy;
+  uint8_t blend = SDL_BLENDMODE_BLEND;
+  uint8_t flip = SDL_FLIP_NONE;
+  bool whole = true;                    // the whole picture (else `src`)
+  uint8_t rgba[4] = {255, 255, 255, 255};  // tint, or the fill's colour
+  SDL_Texture* texture = nullptr;
+  int src[4] = {0, 0, 0, 0};            // source rectangle; the clip rectangle of Clip
+  float dst[4] = {0, 0, 0, 0};
+  int first = 0, count = 0, indexFirst = 0, indexCount = 0;  // Geometry: ranges of the frame's arrays
+  bool operator==(const Call&) const = default;
+};
+
+struct SdlSceneRenderer::Frame {
+  int width = 0, height = 0;
+  uint8_t background[3] = {0, 0, 0};
+  std::vector<Call> calls;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  // The textures the calls name stay alive while the frame is remembered, so that a texture made
+  // later can never take the address of one named here.
+  std::vector<std::shared_ptr<void>> keep;
+
+  void Reset(int w, int h) {
+    width = w;
+    height = h;
+    calls.clear();
+    vertices.clear();
+    indices.clear();
+    keep.clear();
+  }
+  void Keep(const std::shared_ptr<void>& box) {
+    if (keep.empty() || keep.back() != box) keep.push_back(box);
+  }
+  bool SameCanvas(const Frame& o) const {
+    return width == o.width && height == o.height && std::equal(background, background + 3, o.background);
+  }
+  bool operator==(const Frame& o) const {
+    return SameCanvas(o) && calls == o.calls && indices == o.indices && vertices.size() == o.vertices.size() &&
+           (vertices.empty() ||
+            std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+  }
+};
+
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, std::string fontDir)
     : renderer_(renderer), fontDir_(std::move(fontDir)) {
   ++LiveGeneration();
@@ -94,15 +168,27 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, std::string fontDir)
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::E("Text: {0}", TTF_GetError());
   dot_ = Box(MakeDot(renderer_));
+  last_ = std::make_unique<Frame>();
+  next_ = std::make_unique<Frame>();
+  layerFrame_ = std::make_unique<Frame>();
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
+  last_.reset();
+  next_.reset();
+  layerFrame_.reset();
+  if (layer_) SDL_DestroyTexture(layer_);
   texts_.clear();
   dot_.reset();
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (ttfReady_) TTF_Quit();
   // The owner destroys the SDL renderer (and with it every texture) next.
   ++LiveGeneration();
+}
+
+void SdlSceneRenderer::Invalidate() {
+  lastValid_ = false;
+  layerValid_ = false;
 }
 
 SDL_Texture* SdlSceneRenderer::TextureOf(Sprite& sprite) {
@@ -116,34 +202,170 @@ SDL_Texture* SdlSceneRenderer::TextureOf(Sprite& sprite) {
                                                  sprite.Height(), 32, sprite.Width() * 4, SDL_PIXELFORMAT_RGBA32);
   }
   SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  bool opaque = t && Opaque(surface);
   if (surface) SDL_FreeSurface(surface);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   // A failed load is remembered too (an empty box), so the log line comes once.
-  sprite.backendTexture = Box(t);
+  sprite.backendTexture = Box(t, opaque);
   return t;
 }
 
-void SdlSceneRenderer::Draw(Scene& scene, int width, int height) {
-  width_ = width;
-  height_ = height;
-  ++frame_;
+void SdlSceneRenderer::Build(Scene& scene, Frame& frame) {
+  frame.Reset(width_, height_);
   Camera* camera = Camera::Main();
   if (camera && &camera->GetScene() != &scene) camera = nullptr;
   Color bg = camera ? camera->backgroundColor : Color::Black();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(renderer_);
+  frame.background[0] = Byte(bg.r);
+  frame.background[1] = Byte(bg.g);
+  frame.background[2] = Byte(bg.b);
   if (camera && camera->IsActiveAndEnabled()) {
     Rect v = camera->ViewRect();
     viewX_ = v.x;
     viewY_ = v.y;
     viewW_ = v.width;
     viewH_ = v.height;
-    DrawWorld(scene);
+    BuildWorld(scene, frame);
   }
-  DrawCanvases(scene);
+  BuildCanvases(scene, frame);
+}
+
+bool SdlSceneRenderer::Draw(Scene& scene, int width, int height, Mode mode) {
+  width_ = width;
+  height_ = height;
+  ++frame_;
+  Frame& cur = *next_;
+  Build(scene, cur);
   // Labels not drawn for a while give their textures back.
   std::erase_if(texts_, [&](const auto& kv) { return frame_ - kv.second->lastUsed > 120; });
+  const size_t n = cur.calls.size();
+  if (mode == Mode::Full) {
+    Clear(cur);
+    Play(cur, 0, n);
+    return true;
+  }
+  stats_ = {};
+  stats_.calls = static_cast<int>(n);
+  if (lastValid_ && cur == *last_) return false;
+  stats_.drawn = true;
+
+  // The largest n for which calls [0, n) of this frame and `other` are the same and no clip is open
+  // at n (what comes after n can be drawn on its own). Particles end the run: they change every frame.
+  auto cutBefore = [&](const Frame& other, size_t limit) {
+    size_t cut = 0;
+    bool clipOpen = false;
+    size_t end = std::min({limit, cur.calls.size(), other.calls.size()});
+    for (size_t i = 0; i < end; ++i) {
+      const Call& c = cur.calls[i];
+      if (c.op == Call::Geometry || !(c == other.calls[i])) break;
+      if (c.op == Call::Clip) clipOpen = true;
+      if (c.op == Call::Unclip) clipOpen = false;
+      if (!clipOpen) cut = i + 1;
+    }
+    return cut;
+  };
+  size_t shared = lastValid_ && cur.SameCanvas(*last_) ? cutBefore(*last_, n) : 0;
+  bool layerFits = layerValid_ && layerCalls_ <= n && cur.SameCanvas(*layerFrame_) &&
+                   cutBefore(*layerFrame_, layerCalls_) == layerCalls_;
+  // A layer pays for itself when it spares a fair number of calls; one that stopped short of what
+  // stays the same is drawn again further on.
+  constexpr size_t kWorthALayer = 8;
+  bool useLayer = layerFits && shared < layerCalls_ + kWorthALayer;
+  if (!useLayer && shared >= kWorthALayer && shared < n) {
+    layerFrame_->Reset(cur.width, cur.height);
+    std::copy(cur.background, cur.background + 3, layerFrame_->background);
+    layerFrame_->calls.assign(cur.calls.begin(), cur.calls.begin() + static_cast<std::ptrdiff_t>(shared));
+    layerFrame_->keep = cur.keep;
+    layerCalls_ = shared;
+    layerValid_ = MakeLayer(cur);
+    useLayer = layerValid_;
+    stats_.layerMade = useLayer;
+  }
+  if (useLayer) {
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(layer_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(layer_, 255);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    Play(cur, layerCalls_, n);
+    stats_.layerUsed = true;
+    stats_.callsPlayed = static_cast<int>(n - layerCalls_);
+  } else {
+    Clear(cur);
+    Play(cur, 0, n);
+    stats_.callsPlayed = static_cast<int>(n);
+  }
+  std::swap(last_, next_);
+  lastValid_ = true;
+  return true;
+}
+
+bool SdlSceneRenderer::MakeLayer(const Frame& frame) {
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  // The layer has the format of what it is copied onto; drawing straight onto a surface is the
+  // off-screen backend's RGB888 surface.
+  Uint32 format = SDL_PIXELFORMAT_RGB888;
+  if (target) SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+  if (!layer_ || layerW_ != frame.width || layerH_ != frame.height || layerFormat_ != format) {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, frame.width, frame.height);
+    layerW_ = frame.width;
+    layerH_ = frame.height;
+    layerFormat_ = format;
+    if (!layer_) return false;
+    SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
+  }
+  if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+  Clear(frame);
+  Play(frame, 0, layerCalls_);
+  SDL_SetRenderTarget(renderer_, target);
+  return true;
+}
+
+void SdlSceneRenderer::Clear(const Frame& frame) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, frame.background[0], frame.background[1], frame.background[2], 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlSceneRenderer::Play(const Frame& frame, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    const Call& c = frame.calls[i];
+    switch (c.op) {
+      case Call::Copy:
+      case Call::CopyEx: {
+        SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blend));
+        SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);
+        SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);
+        SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
+        SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+        if (c.op == Call::CopyEx)
+          SDL_RenderCopyExF(renderer_, c.texture, c.whole ? nullptr : &src, &dst, 0, nullptr,
+                            static_cast<SDL_RendererFlip>(c.flip));
+        else
+          SDL_RenderCopyF(renderer_, c.texture, c.whole ? nullptr : &src, &dst);
+        break;
+      }
+      case Call::Fill: {
+        SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(c.blend));
+        SDL_SetRenderDrawColor(renderer_, c.rgba[0], c.rgba[1], c.rgba[2], c.rgba[3]);
+        SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+        SDL_RenderFillRectF(renderer_, &dst);
+        break;
+      }
+      case Call::Geometry:
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        SDL_RenderGeometry(renderer_, c.texture, frame.vertices.data() + c.first, c.count,
+                           frame.indices.data() + c.indexFirst, c.indexCount);
+        break;
+      case Call::Clip: {
+        SDL_Rect clip{c.src[0], c.src[1], c.src[2], c.src[3]};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        break;
+      }
+      case Call::Unclip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+    }
+  }
 }
 
 void SdlSceneRenderer::ToPixels(const Rect& world, float& x, float& y, float& w, float& h) const {
@@ -154,7 +376,7 @@ void SdlSceneRenderer::ToPixels(const Rect& world, float& x, float& y, float& w,
   y = height_ - (world.y - viewY_) * sy - h;
 }
 
-void SdlSceneRenderer::DrawWorld(Scene& scene) {
+void SdlSceneRenderer::BuildWorld(Scene& scene, Frame& frame) {
   struct Item {
     DrawKey key;
     const SpriteRenderer* sprite = nullptr;
@@ -167,77 +389,114 @@ void SdlSceneRenderer::DrawWorld(Scene& scene) {
     if (e->IsActiveAndEnabled() && e->ParticleCount() > 0) items.push_back({e->Key(), nullptr, e});
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return DrawsBefore(a.key, b.key); });
   for (const Item& item : items) {
-    if (item.sprite) DrawSprite(*item.sprite);
-    if (item.particles) DrawParticles(*item.particles);
+    if (item.sprite) AddSprite(*item.sprite, frame);
+    if (item.particles) AddParticles(*item.particles, frame);
   }
 }
 
-void SdlSceneRenderer::DrawSprite(const SpriteRenderer& r) {
+namespace {
+
+void SetTint(uint8_t* rgba, Color c) {
+  rgba[0] = Byte(c.r);
+  rgba[1] = Byte(c.g);
+  rgba[2] = Byte(c.b);
+  rgba[3] = Byte(c.a);
+}
+
+// Opaque pictures under an opaque tint are copied: blending them would give the same pixels slower.
+uint8_t BlendFor(const std::shared_ptr<void>& box, const uint8_t* rgba) {
+  return OpaqueBox(box) && rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+void SdlSceneRenderer::AddSprite(const SpriteRenderer& r, Frame& frame) {
   SDL_Texture* t = TextureOf(*r.sprite);
   if (!t) return;
   Rect world = r.WorldBounds();
-  SDL_FRect dst;
-  ToPixels(world, dst.x, dst.y, dst.w, dst.h);
+  Call c;
+  c.op = Call::CopyEx;
+  c.texture = t;
+  ToPixels(world, c.dst[0], c.dst[1], c.dst[2], c.dst[3]);
   Vec3 scale = r.GetNode().LossyScale();
   bool fx = r.flipX != (scale.x < 0), fy = r.flipY != (scale.y < 0);
-  int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-  Tint(t, r.color);
-  SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  c.flip = static_cast<uint8_t>((fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0));
+  SetTint(c.rgba, r.color);
+  c.blend = BlendFor(r.sprite->backendTexture, c.rgba);
+  frame.calls.push_back(c);
+  frame.Keep(r.sprite->backendTexture);
 }
 
-void SdlSceneRenderer::DrawParticles(const ParticleEmitter& e) {
+void SdlSceneRenderer::AddParticles(const ParticleEmitter& e, Frame& frame) {
   SDL_Texture* t = e.sprite ? TextureOf(*e.sprite) : Unbox(dot_);
   if (!t) return;
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-  vertices.reserve(e.Particles().size() * 4);
-  indices.reserve(e.Particles().size() * 6);
+  Call c;
+  c.op = Call::Geometry;
+  c.texture = t;
+  c.first = static_cast<int>(frame.vertices.size());
+  c.indexFirst = static_cast<int>(frame.indices.size());
   float sx = width_ / viewW_, sy = height_ / viewH_;
   for (const auto& p : e.Particles()) {
     float size = e.SizeAt(p);
     if (size <= 0) continue;
-    Color c = e.ColorAt(p);
-    SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    Color col = e.ColorAt(p);
+    SDL_Color sc{Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)};
     float cx = (p.position.x - viewX_) * sx, cy = height_ - (p.position.y - viewY_) * sy;
     float hw = size * sx / 2, hh = size * sy / 2;
-    int base = static_cast<int>(vertices.size());
-    vertices.push_back({{cx - hw, cy - hh}, col, {0, 0}});
-    vertices.push_back({{cx + hw, cy - hh}, col, {1, 0}});
-    vertices.push_back({{cx + hw, cy + hh}, col, {1, 1}});
-    vertices.push_back({{cx - hw, cy + hh}, col, {0, 1}});
-    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+    int base = static_cast<int>(frame.vertices.size()) - c.first;
+    frame.vertices.push_back({{cx - hw, cy - hh}, sc, {0, 0}});
+    frame.vertices.push_back({{cx + hw, cy - hh}, sc, {1, 0}});
+    frame.vertices.push_back({{cx + hw, cy + hh}, sc, {1, 1}});
+    frame.vertices.push_back({{cx - hw, cy + hh}, sc, {0, 1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) frame.indices.push_back(base + k);
   }
-  if (indices.empty()) return;
-  SDL_SetTextureColorMod(t, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t, 255);
-  SDL_RenderGeometry(renderer_, t, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  c.count = static_cast<int>(frame.vertices.size()) - c.first;
+  c.indexCount = static_cast<int>(frame.indices.size()) - c.indexFirst;
+  if (c.indexCount == 0) return;
+  frame.calls.push_back(c);
+  frame.Keep(e.sprite ? e.sprite->backendTexture : dot_);
 }
 
 namespace {
 // Interface world coordinates are screen pixels with y up; the render target has y down.
 SDL_FRect UiToPixels(const Rect& r, int height) { return {r.x, height - r.yMax(), r.width, r.height}; }
+
+void SetDst(float* dst, const SDL_FRect& r) {
+  dst[0] = r.x;
+  dst[1] = r.y;
+  dst[2] = r.w;
+  dst[3] = r.h;
+}
 }  // namespace
 
-void SdlSceneRenderer::DrawCanvases(Scene& scene) {
+void SdlSceneRenderer::BuildCanvases(Scene& scene, Frame& frame) {
   for (Canvas* canvas : Canvas::AllInDrawOrder()) {
     if (&canvas->GetScene() != &scene || !canvas->IsActiveAndEnabled()) continue;
     for (const UiItem& item : CollectUiItems(*canvas)) {
+      size_t mark = frame.calls.size();
       if (item.clipped) {
         SDL_FRect c = UiToPixels(item.clip, height_);
-        SDL_Rect clip{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                      static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-        if (clip.w <= 0 || clip.h <= 0) continue;
-        SDL_RenderSetClipRect(renderer_, &clip);
+        Call clip;
+        clip.op = Call::Clip;
+        clip.src[0] = static_cast<int>(std::floor(c.x));
+        clip.src[1] = static_cast<int>(std::floor(c.y));
+        clip.src[2] = static_cast<int>(std::ceil(c.w));
+        clip.src[3] = static_cast<int>(std::ceil(c.h));
+        if (clip.src[2] <= 0 || clip.src[3] <= 0) continue;
+        frame.calls.push_back(clip);
       }
-      if (auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, item.alpha);
-      else if (auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, item.alpha);
-      if (item.clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+      if (auto* image = dynamic_cast<const Image*>(item.graphic)) AddImage(*image, item.alpha, frame);
+      else if (auto* text = dynamic_cast<const Text*>(item.graphic)) AddText(*text, item.alpha, frame);
+      if (item.clipped) {
+        // A clip around nothing is left out.
+        if (frame.calls.size() == mark + 1) frame.calls.pop_back();
+        else frame.calls.push_back(Call{.op = Call::Unclip});
+      }
     }
   }
 }
 
-void SdlSceneRenderer::DrawImage(const Image& image, float alpha) {
+void SdlSceneRenderer::AddImage(const Image& image, float alpha, Frame& frame) {
   Color c = image.DrawColor();
   c.a *= alpha;
   if (c.a <= 0) return;
@@ -247,15 +506,24 @@ void SdlSceneRenderer::DrawImage(const Image& image, float alpha) {
   SDL_Texture* t = image.sprite ? TextureOf(*image.sprite) : nullptr;
   if (!t) {
     if (image.sprite) return;  // a picture that failed to load draws nothing
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderFillRectF(renderer_, &dst);
+    Call fill;
+    fill.op = Call::Fill;
+    fill.blend = SDL_BLENDMODE_BLEND;
+    SetTint(fill.rgba, c);
+    SetDst(fill.dst, dst);
+    frame.calls.push_back(fill);
     return;
   }
-  Tint(t, c);
   const Sprite& s = *image.sprite;
+  Call copy;
+  copy.op = Call::Copy;
+  copy.texture = t;
+  SetTint(copy.rgba, c);
+  copy.blend = BlendFor(s.backendTexture, copy.rgba);
+  frame.Keep(s.backendTexture);
   if (image.type != Image::Type::Sliced || !s.border.Any()) {
-    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    SetDst(copy.dst, dst);
+    frame.calls.push_back(copy);
     return;
   }
   // Nine-slice: corners keep their size (scaled by the node), edges stretch along, the centre both.
@@ -278,13 +546,16 @@ void SdlSceneRenderer::DrawImage(const Image& image, float alpha) {
   // Whole-pixel seams, so that neighbouring pieces meet without a gap or an overlap.
   float dxs[4] = {std::round(dst.x), std::round(dst.x + dl), std::round(dst.x + dst.w - dr), std::round(dst.x + dst.w)};
   float dys[4] = {std::round(dst.y), std::round(dst.y + dt), std::round(dst.y + dst.h - db), std::round(dst.y + dst.h)};
+  copy.whole = false;
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      SDL_Rect src{static_cast<int>(sxs[i]), static_cast<int>(sys[j]), static_cast<int>(sxs[i + 1] - sxs[i]),
-                   static_cast<int>(sys[j + 1] - sys[j])};
+      int src[4] = {static_cast<int>(sxs[i]), static_cast<int>(sys[j]), static_cast<int>(sxs[i + 1] - sxs[i]),
+                    static_cast<int>(sys[j + 1] - sys[j])};
       SDL_FRect d{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]};
-      if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-      SDL_RenderCopyF(renderer_, t, &src, &d);
+      if (src[2] <= 0 || src[3] <= 0 || d.w <= 0 || d.h <= 0) continue;
+      std::copy(src, src + 4, copy.src);
+      SetDst(copy.dst, d);
+      frame.calls.push_back(copy);
     }
 }
 
@@ -305,7 +576,7 @@ TTF_Font* SdlSceneRenderer::FontFor(const std::string& file, int pixelSize, bool
   return font;
 }
 
-void SdlSceneRenderer::DrawText(const Text& text, float alpha) {
+void SdlSceneRenderer::AddText(const Text& text, float alpha, Frame& frame) {
   if (text.text.empty()) return;
   Color c = text.DrawColor();
   c.a *= alpha;
@@ -350,9 +621,13 @@ void SdlSceneRenderer::DrawText(const Text& text, float alpha) {
   float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w;
   float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - h) / 2 : box.y + box.h - h;
   // Whole pixels keep glyphs sharp.
-  SDL_FRect dst{std::round(x), std::round(y), w, h};
-  Tint(t, c);
-  SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  Call copy;
+  copy.op = Call::Copy;
+  copy.texture = t;
+  SetDst(copy.dst, SDL_FRect{std::round(x), std::round(y), w, h});
+  SetTint(copy.rgba, c);
+  frame.calls.push_back(copy);
+  frame.Keep(entry->texture);
 }
 
 }  // namespace engine

@@ -1,13 +1,21 @@
 #pragma once
 // Draws a scene with an SDL renderer: the world (sprites and particles in draw order, seen through
 // the main camera), then every canvas. Internal to engine_sdl.
+//
+// A frame is first written down as a list of drawing calls (which texture, where, tinted how, under
+// which clip), then played. The list of the last frame drawn is kept: when the new one is the same,
+// nothing is drawn at all, and the target keeps the last picture. When only its end changed (a few
+// moving tiles over a board at rest, a clock over a still screen), the unchanged beginning is played
+// once into a cached layer and every later frame starts from a copy of it.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -29,20 +37,45 @@ class SdlSceneRenderer {
   SdlSceneRenderer(const SdlSceneRenderer&) = delete;
   SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
 
-  // Draws into the renderer's current target of width × height pixels (the screen's size).
-  void Draw(Scene& scene, int width, int height);
+  enum class Mode {
+    Cached,  // skip a frame that is the same as the last one, reuse the cached layer
+    Full,    // draw every call into the current target; the caches are neither used nor changed
+  };
+
+  // Draws into the renderer's current target of width × height pixels (the screen's size). True
+  // when the target was drawn on; false when the frame is the same as the last one drawn (the
+  // target still holds it).
+  bool Draw(Scene& scene, int width, int height, Mode mode = Mode::Cached);
+  // The target lost what was drawn on it (made anew, resized, reset): the next frame is drawn whole.
+  void Invalidate();
 
   // The texture of a sprite, made on first use (null when it can't be read).
   SDL_Texture* TextureOf(Sprite& sprite);
 
+  // What the last Cached frame did, for tests and benchmarks.
+  struct Stats {
+    bool drawn = false;       // anything drawn at all
+    bool layerUsed = false;   // started from the cached layer
+    bool layerMade = false;   // the cached layer was drawn anew
+    int calls = 0;            // calls in the frame's list
+    int callsPlayed = 0;      // calls actually played (after the layer)
+  };
+  const Stats& LastStats() const { return stats_; }
+
  private:
   struct TextEntry;
-  void DrawWorld(Scene& scene);
-  void DrawSprite(const SpriteRenderer& r);
-  void DrawParticles(const ParticleEmitter& e);
-  void DrawCanvases(Scene& scene);
-  void DrawImage(const Image& image, float alpha);
-  void DrawText(const Text& text, float alpha);
+  struct Call;
+  struct Frame;
+  void Build(Scene& scene, Frame& frame);
+  void BuildWorld(Scene& scene, Frame& frame);
+  void AddSprite(const SpriteRenderer& r, Frame& frame);
+  void AddParticles(const ParticleEmitter& e, Frame& frame);
+  void BuildCanvases(Scene& scene, Frame& frame);
+  void AddImage(const Image& image, float alpha, Frame& frame);
+  void AddText(const Text& text, float alpha, Frame& frame);
+  void Play(const Frame& frame, size_t from, size_t to);
+  void Clear(const Frame& frame);
+  bool MakeLayer(const Frame& frame);
   TTF_Font* FontFor(const std::string& file, int pixelSize, bool bold);
   // World rectangle to render pixels (y down).
   void ToPixels(const Rect& world, float& x, float& y, float& w, float& h) const;
@@ -58,6 +91,18 @@ class SdlSceneRenderer {
   std::map<std::string, bool> missingFonts_;
   // Camera view of the frame being drawn.
   float viewX_ = 0, viewY_ = 0, viewW_ = 1, viewH_ = 1;
+
+  std::unique_ptr<Frame> last_;   // the last frame drawn in Cached mode (what the target holds)
+  std::unique_ptr<Frame> next_;   // the frame being built (kept to reuse its storage)
+  bool lastValid_ = false;
+  // The cached layer: the first layerCalls_ calls of layerFrame_ played over the background.
+  SDL_Texture* layer_ = nullptr;
+  int layerW_ = 0, layerH_ = 0;
+  uint32_t layerFormat_ = 0;
+  std::unique_ptr<Frame> layerFrame_;
+  size_t layerCalls_ = 0;
+  bool layerValid_ = false;
+  Stats stats_;
 };
 
 }  // namespace engine

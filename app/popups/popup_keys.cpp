@@ -10,6 +10,7 @@
 #include "screens/u_no_more_matches.h"
 #include "screens/u_shop_panel.h"
 #include "screens/u_tips_panel.h"
+#include "screens/ui_game_start.h"
 #include "screens/ui_manager.h"
 
 void PopupKeys::Update() {
@@ -19,6 +20,8 @@ void PopupKeys::Update() {
   auto pressed = [&](char key) { return input.GetKeyDown(key); };
   if (pressed('1')) ui->ShowAllLevelPanel();
   if (pressed('2')) {
+    // As if come from the package list: the start screen goes.
+    if (ui->GameStartPanel) ui->GameStartPanel->GetNode().SetActive(false);
     DLevel* packages = DDataManager::GetData<DLevel*>("LevelData", nullptr);
     if (packages && !packages->ListLevels.empty()) ui->ShowStageLevel(packages->ListLevels[0]->ID);
   }

@@ -13,6 +13,7 @@
 #include "screens/u_level_display_panel.h"
 #include "screens/u_shop_panel.h"
 #include "screens/u_tool_panel.h"
+#include "services/gv_ads_mediation.h"
 #include "engine/ui/text.h"
 #include "game_harness.h"
 #include "player/storing_data.h"
@@ -314,6 +315,22 @@ TEST_F(GameTest, TheBackKeyLeavesTheStartScreenAsItIs) {
   game.Seconds(1);
   EXPECT_TRUE(Shown(Ui().GameStartPanel));
   EXPECT_FALSE(Shown(Ui().AllLevelPanel));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, TheBottomBarRisesAboveTheBannerOnceItShows) {
+  Game game(profile);
+  ASSERT_TRUE(game.Until([] {
+    return GVAdsMediation::ShareInstance && GVAdsMediation::ShareInstance->IsShowingBanner() &&
+           Ui().HUD->IsUpdateButtomFrame;
+  }));
+  UIHUD* hud = Ui().HUD;
+  EXPECT_GT(hud->AdsSizeY, 0);
+  EXPECT_FLOAT_EQ(hud->BottomFrame->AnchoredPosition().y, hud->ButtomFramePos.y + static_cast<float>(hud->AdsSizeY));
+  EXPECT_FLOAT_EQ(Ui().GetBottomOffset(), hud->ButtomFramePos.y + static_cast<float>(hud->AdsSizeY));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "flow/msg_event.h"
 #include "flow/msg_tag.h"
 #include "flow/notification_delegate_center.h"
+#include "player/play_statistics.h"
 #include "player/storing_data.h"
 #include "screens/ui_helper.h"
 #include "screens/ui_manager.h"
@@ -80,6 +81,7 @@ void UIGameResult::ShowGameResult(LevelStageData* level, bool completed) {
 
   // Only a cleared board is a completion time: a failed attempt must not become the best time.
   const float time = global.CurGameTime;
+  PlayStatistics::GameFinished(*level, completed, time, level->useToolCount);
   if (completed && (level->LevelTime == 0 || level->LevelTime > time)) level->LevelTime = time;
   if (BestTimeText) BestTimeText->text = UtilsHelper::PraseTime(level->LevelTime);
   if (RecordTimeText) RecordTimeText->text = UtilsHelper::PraseTime(time);

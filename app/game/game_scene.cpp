@@ -2,6 +2,7 @@
 
 #include "app/game/game_screens.h"
 #include "board/board_scene.h"
+#include "board/board_zoom.h"
 #include "board/tile_map_controller.h"
 #include "catalogue/d_data_manager.h"
 #include "catalogue/global_configure.h"
@@ -17,6 +18,7 @@
 #include "player/d_red_manger.h"
 #include "player/m_daily_ads_reward.h"
 #include "screens/list_screens.h"
+#include "screens/ui_statistics.h"
 #include "services/services_assembly.h"
 #include "support/audio_manager.h"
 #include "support/audio_player.h"
@@ -44,6 +46,8 @@ void BuildGameScene(engine::Scene& scene) {
   BoardOptions boardOptions;
   if (const engine::Application* app = engine::Application::Current()) boardOptions.autoPlay = app->Options().autoplay;
   BoardParts board = BuildBoard(scene, boardOptions);
+  // Wheel, pinch, drag and double tap zoom and pan the board.
+  if (board.controller) BoardZoom::Attach(*board.controller, board.camera);
 
   // Day counters and notices of the profile.
   managers.AddComponent<MDailyAdsReward>();
@@ -62,6 +66,8 @@ void BuildGameScene(engine::Scene& scene) {
   // Package and level lists under the HUD's bars; shop, award, no-more-matches and notice popups.
   if (screens.root && screens.overlays && screens.manager)
     BuildListScreens(*screens.root, *screens.overlays, screens.root->FindChild("HUD")).AttachTo(*screens.manager);
+  // Play statistics, opened from the start screen.
+  if (screens.overlays) UIStatistics::Build(*screens.overlays, screens.start);
 
   engine::Node& flow = *scene.Root().CreateChild("GameLogic");
   auto* logic = flow.AddComponent<GameLogic>();

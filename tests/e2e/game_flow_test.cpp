@@ -231,7 +231,9 @@ TEST_F(GameTest, TheBackKeyChangesNoScreen) {
     game.Key(engine::KeyEscape);
     game.Frames(30);
     EXPECT_EQ(state(), before) << where;
-    if (before[1] || before[2]) EXPECT_FLOAT_EQ(Ui().HUD->GameRunTime, clock) << where;
+    if (before[1] || before[2]) {
+      EXPECT_FLOAT_EQ(Ui().HUD->GameRunTime, clock) << where;
+    }
   };
   check("play");
   game.Click(&Ui().HUD->PauseBtn->GetNode());

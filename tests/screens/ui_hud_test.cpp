@@ -160,7 +160,9 @@ TEST_F(UIHUDTest, BadgeShowsTheCountOrTheEmptyPicture) {
     EXPECT_EQ(tips->TipsBG->sprite, tips->ListTipsBG[number ? 0 : 1]) << count;
     auto size = tips->TipsBG->GetComponent<engine::RectTransform>()->SizeDelta();
     EXPECT_FLOAT_EQ(size.x, number ? 40 : 20) << count;
-    if (number) EXPECT_EQ(tips->TipsCountText->text, "3");
+    if (number) {
+      EXPECT_EQ(tips->TipsCountText->text, "3");
+    }
   }
 }
 

@@ -276,6 +276,11 @@ class SdlBackend : public Backend {
     drawn_ = true;
     if (!changed && !exposed_) return;
     exposed_ = false;
+    // A window of the frame's own size takes it pixel for pixel: filtering would give the same
+    // pixels at a higher cost.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_SetTextureScaleMode(target_, outW == logicalW_ && outH == logicalH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);

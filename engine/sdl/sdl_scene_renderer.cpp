@@ -250,12 +250,12 @@ bool SdlSceneRenderer::Draw(Scene& scene, int width, int height, Mode mode) {
 
   // The largest n for which calls [0, n) of this frame and `other` are the same and no clip is open
   // at n (what comes after n can be drawn on its own). Particles end the run: they change every frame.
-  auto cutBefore = [&](const Frame& other, size_t limit) {
+  auto cutBetween = [](const Frame& one, const Frame& other, size_t limit) {
     size_t cut = 0;
     bool clipOpen = false;
-    size_t end = std::min({limit, cur.calls.size(), other.calls.size()});
+    size_t end = std::min({limit, one.calls.size(), other.calls.size()});
     for (size_t i = 0; i < end; ++i) {
-      const Call& c = cur.calls[i];
+      const Call& c = one.calls[i];
       if (c.op == Call::Geometry || !(c == other.calls[i])) break;
       if (c.op == Call::Clip) clipOpen = true;
       if (c.op == Call::Unclip) clipOpen = false;
@@ -263,6 +263,7 @@ bool SdlSceneRenderer::Draw(Scene& scene, int width, int height, Mode mode) {
     }
     return cut;
   };
+  auto cutBefore = [&](const Frame& other, size_t limit) { return cutBetween(cur, other, limit); };
   size_t shared = lastValid_ && cur.SameCanvas(*last_) ? cutBefore(*last_, n) : 0;
   bool layerFits = layerValid_ && layerCalls_ <= n && cur.SameCanvas(*layerFrame_) &&
                    cutBefore(*layerFrame_, layerCalls_) == layerCalls_;
@@ -284,14 +285,26 @@ bool SdlSceneRenderer::Draw(Scene& scene, int width, int height, Mode mode) {
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(layer_, 255, 255, 255);
     SDL_SetTextureAlphaMod(layer_, 255);
-    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-    Play(cur, layerCalls_, n);
     stats_.layerUsed = true;
-    stats_.callsPlayed = static_cast<int>(n - layerCalls_);
+    // When the target holds the last frame over this same layer, only the part that changed is
+    // drawn again: that part of the layer, then the calls over it.
+    bool targetOnLayer = lastValid_ && !stats_.layerMade && last_->SameCanvas(cur) &&
+                         cutBetween(*last_, *layerFrame_, layerCalls_) == layerCalls_;
+    PixelBox damage = targetOnLayer ? Damage(cur, *last_, layerCalls_) : PixelBox::Whole(cur.width, cur.height);
+    if (damage.Empty()) {
+      stats_.drawn = false;
+    } else if (damage.Area() * 10 >= static_cast<long>(cur.width) * cur.height * 6) {
+      SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+      stats_.callsPlayed = Play(cur, layerCalls_, n);
+    } else {
+      SDL_Rect r{damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0};
+      SDL_RenderCopy(renderer_, layer_, &r, &r);
+      stats_.callsPlayed = Play(cur, layerCalls_, n, &damage);
+      stats_.damaged = r.w * r.h;
+    }
   } else {
     Clear(cur);
-    Play(cur, 0, n);
-    stats_.callsPlayed = static_cast<int>(n);
+    stats_.callsPlayed = Play(cur, 0, n);
   }
   std::swap(last_, next_);
   lastValid_ = true;
@@ -326,9 +339,82 @@ void SdlSceneRenderer::Clear(const Frame& frame) {
   SDL_RenderClear(renderer_);
 }
 
-void SdlSceneRenderer::Play(const Frame& frame, size_t from, size_t to) {
+SdlSceneRenderer::PixelBox SdlSceneRenderer::BoundsOf(const Frame& frame, const Call& c) {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  switch (c.op) {
+    case Call::Copy:
+    case Call::CopyEx:
+    case Call::Fill:
+      x0 = c.dst[0];
+      y0 = c.dst[1];
+      x1 = static_cast<double>(c.dst[0]) + c.dst[2];
+      y1 = static_cast<double>(c.dst[1]) + c.dst[3];
+      break;
+    case Call::Geometry: {
+      if (c.count <= 0) return {};
+      x0 = y0 = 1e30;
+      x1 = y1 = -1e30;
+      for (int k = 0; k < c.count; ++k) {
+        const SDL_FPoint& v = frame.vertices[static_cast<size_t>(c.first + k)].position;
+        x0 = std::min<double>(x0, v.x);
+        y0 = std::min<double>(y0, v.y);
+        x1 = std::max<double>(x1, v.x);
+        y1 = std::max<double>(y1, v.y);
+      }
+      break;
+    }
+    case Call::Clip:
+      // A clip that changes changes what the calls under it show.
+      x0 = c.src[0];
+      y0 = c.src[1];
+      x1 = static_cast<double>(c.src[0]) + c.src[2];
+      y1 = static_cast<double>(c.src[1]) + c.src[3];
+      break;
+    case Call::Unclip: return {};
+  }
+  // Out to whole pixels with a margin: renderers round and filter at the edges. Anything not a
+  // number covers the whole target.
+  auto edge = [](double v, double lo, double hi) { return v == v ? std::clamp(v, lo, hi) : lo; };
+  const double w = frame.width, h = frame.height;
+  PixelBox b;
+  b.x0 = static_cast<int>(std::floor(edge(x0 == x0 ? x0 - 2 : -1e9, 0, w)));
+  b.y0 = static_cast<int>(std::floor(edge(y0 == y0 ? y0 - 2 : -1e9, 0, h)));
+  b.x1 = static_cast<int>(std::ceil(edge(x1 == x1 ? x1 + 2 : 1e9, 0, w)));
+  b.y1 = static_cast<int>(std::ceil(edge(y1 == y1 ? y1 + 2 : 1e9, 0, h)));
+  return b;
+}
+
+SdlSceneRenderer::PixelBox SdlSceneRenderer::Damage(const Frame& cur, const Frame& last, size_t from) {
+  // What the calls that differ covered or cover now...
+  PixelBox d;
+  size_t m = std::max(cur.calls.size(), last.calls.size());
+  for (size_t i = from; i < m; ++i) {
+    const Call* was = i < last.calls.size() ? &last.calls[i] : nullptr;
+    const Call* now = i < cur.calls.size() ? &cur.calls[i] : nullptr;
+    if (was && now && *was == *now && now->op != Call::Geometry) continue;
+    if (was) d = d.Union(BoundsOf(last, *was));
+    if (now) d = d.Union(BoundsOf(cur, *now));
+  }
+  // ...grown until every call that touches it lies inside it, so that no call is drawn in part
+  // (a renderer may sample a cut picture differently) and none outside it is touched.
+  for (bool grown = !d.Empty(); grown;) {
+    grown = false;
+    for (size_t i = from; i < cur.calls.size(); ++i) {
+      PixelBox b = BoundsOf(cur, cur.calls[i]);
+      if (b.Empty() || !b.Meets(d) || d.Holds(b)) continue;
+      d = d.Union(b);
+      grown = true;
+    }
+  }
+  return d;
+}
+
+int SdlSceneRenderer::Play(const Frame& frame, size_t from, size_t to, const PixelBox* only) {
+  int played = 0;
   for (size_t i = from; i < to; ++i) {
     const Call& c = frame.calls[i];
+    if (only && c.op != Call::Clip && c.op != Call::Unclip && !BoundsOf(frame, c).Meets(*only)) continue;
+    ++played;
     switch (c.op) {
       case Call::Copy:
       case Call::CopyEx: {
@@ -366,6 +452,7 @@ void SdlSceneRenderer::Play(const Frame& frame, size_t from, size_t to) {
       case Call::Unclip: SDL_RenderSetClipRect(renderer_, nullptr); break;
     }
   }
+  return played;
 }
 
 void SdlSceneRenderer::ToPixels(const Rect& world, float& x, float& y, float& w, float& h) const {

@@ -7,6 +7,7 @@
 // nothing is drawn at all, and the target keeps the last picture. When only its end changed (a few
 // moving tiles over a board at rest, a clock over a still screen), the unchanged beginning is played
 // once into a cached layer and every later frame starts from a copy of it.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,6 +60,7 @@ class SdlSceneRenderer {
     bool layerMade = false;   // the cached layer was drawn anew
     int calls = 0;            // calls in the frame's list
     int callsPlayed = 0;      // calls actually played (after the layer)
+    int damaged = 0;          // pixels drawn again when only a part was, else 0
   };
   const Stats& LastStats() const { return stats_; }
 
@@ -66,6 +68,22 @@ class SdlSceneRenderer {
   struct TextEntry;
   struct Call;
   struct Frame;
+  // A rectangle of target pixels, [x0, x1) × [y0, y1).
+  struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    static PixelBox Whole(int w, int h) { return {0, 0, w, h}; }
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long Area() const { return Empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+    bool Meets(const PixelBox& o) const { return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Holds(const PixelBox& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+    PixelBox Union(const PixelBox& o) const {
+      if (Empty()) return o;
+      if (o.Empty()) return *this;
+      return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+  };
+  static PixelBox BoundsOf(const Frame& frame, const Call& call);
+  static PixelBox Damage(const Frame& cur, const Frame& last, size_t from);
   void Build(Scene& scene, Frame& frame);
   void BuildWorld(Scene& scene, Frame& frame);
   void AddSprite(const SpriteRenderer& r, Frame& frame);
@@ -73,7 +91,8 @@ class SdlSceneRenderer {
   void BuildCanvases(Scene& scene, Frame& frame);
   void AddImage(const Image& image, float alpha, Frame& frame);
   void AddText(const Text& text, float alpha, Frame& frame);
-  void Play(const Frame& frame, size_t from, size_t to);
+  // Plays calls [from, to) (only those that touch `only` when given); returns how many.
+  int Play(const Frame& frame, size_t from, size_t to, const PixelBox* only = nullptr);
   void Clear(const Frame& frame);
   bool MakeLayer(const Frame& frame);
   TTF_Font* FontFor(const std::string& file, int pixelSize, bool bold);

@@ -201,11 +201,18 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
       ++frame;
     };
     for (const Step& step : steps) check(step);
-    // Two tiles gliding over a board at rest start from the cached layer and draw little.
+    check({"a tile slides under the half-clear panel", [](World& s) {
+             s.tiles[s.tiles.size() - 2]->GetNode().SetLocalPosition({-0.9f, -1.5f, 0});
+           }, true});
+    // Two tiles gliding over a board at rest start from the cached layer and draw little. The lower
+    // one glides under the panel: what lies over it is drawn again whole.
     for (int i = 0; i < 3; ++i)
       check({"glide", [&](World& s) { nudge(s.tiles.back(), 0.02f, 0); nudge(s.tiles[s.tiles.size() - 2], 0, 0.02f); }, true});
     EXPECT_TRUE(drawer.LastStats().layerUsed);
     EXPECT_LE(drawer.LastStats().callsPlayed, drawer.LastStats().calls / 2);
+    // Only the part of the target that changed is drawn again.
+    EXPECT_GT(drawer.LastStats().damaged, 0);
+    EXPECT_LT(drawer.LastStats().damaged, kW * kH);
 
     if (onTexture) {
       // A resize makes a new frame texture: the backend says so and the next frame is whole.

@@ -15,6 +15,7 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
   links_.resize(static_cast<size_t>(n));  // every entry is set below
   downBegin_.assign(static_cast<size_t>(n) + 1, 0);
   down_.clear();
+  images_.clear();
   if (n == 0) return;
 
   AnchorBounds b;
@@ -89,4 +90,22 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
   downFill_.assign(downBegin_.begin(), downBegin_.end() - 1);
   for (int i = 0; i < n; ++i)
     for (uint8_t u = 0; u < links_[i].up; ++u) down_[downFill_[links_[i].upOf[u]]++] = i;
+
+  constexpr int32_t kSize = static_cast<int32_t>(sizeof(MahjongBaseData));
+  images_.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    Image& m = images_[i];
+    const Links& k = links_[i];
+    const int32_t downCount = downBegin_[i + 1] - downBegin_[i];
+    for (int32_t& o : m.offset) o = 0;
+    m.count[0] = k.left;
+    m.count[1] = k.right;
+    m.count[2] = k.up;
+    m.count[3] = static_cast<uint32_t>(downCount);
+    for (uint8_t j = 0; j < k.left; ++j) m.offset[j] = k.leftOf[j] * kSize;
+    for (uint8_t j = 0; j < k.right; ++j) m.offset[4 + j] = k.rightOf[j] * kSize;
+    for (uint8_t j = 0; j < k.up; ++j) m.offset[8 + j] = k.upOf[j] * kSize;
+    if (downCount <= 4)
+      for (int32_t j = 0; j < downCount; ++j) m.offset[12 + j] = down_[downBegin_[i] + j] * kSize;
+  }
 }

@@ -37,8 +37,19 @@ class BoardBuilder {
   // Changes whenever Build makes a new graph.
   uint64_t Generation() const { return generation_; }
 
-  // Sets the four neighbour lists of record i, tile i of a list that starts at base.
+  // Sets the four neighbour lists of record i, tile i of a list that starts at base. The record
+  // is a new one: its lists hold nothing yet.
   void WriteLinks(MahjongBaseData& record, MahjongBaseData* base, size_t i) const {
+    const Image& m = images_[i];
+    if (m.count[3] <= 4) {
+      // Every slot written from the padded table, whatever the counts: no branch on them.
+      char* at = reinterpret_cast<char*>(base);
+      record.NearLeft.AssignFour(at, m.offset + 0, m.count[0]);
+      record.NearRight.AssignFour(at, m.offset + 4, m.count[1]);
+      record.NearUp.AssignFour(at, m.offset + 8, m.count[2]);
+      record.NearDown.AssignFour(at, m.offset + 12, m.count[3]);
+      return;
+    }
     const Links& k = links_[i];
     record.NearLeft.Assign(base, k.leftOf, k.left);
     record.NearRight.Assign(base, k.rightOf, k.right);
@@ -69,4 +80,11 @@ class BoardBuilder {
   std::vector<int32_t> downBegin_;
   std::vector<int32_t> down_;
   std::vector<int32_t> free_;
+  // The four lists of each tile as byte offsets into the record list, four slots a list, unused
+  // slots 0; a tile with more than four below it takes the list form above.
+  struct Image {
+    int32_t offset[16];
+    uint32_t count[4];
+  };
+  std::vector<Image> images_;
 };

@@ -12,12 +12,12 @@ namespace {
 constexpr size_t kSlack = 8;
 
 // Takes the entries at lo < hi out of f[0 .. n), the others keeping their order. Every entry
-// is rewritten, four at a time, each from the place it comes from: the number of blocks changes
-// little from one step to the next while the places taken are random, so a pass over the whole
-// list costs less than loops that stop at random places. Blocks may run up to five entries past
-// the end (kSlack covers them); a block reads only entries no block has written yet.
+// from the block of lo on is rewritten, four at a time, each from the place it comes from: a
+// pass of whole blocks costs less than loops that stop at random places. Blocks may run up to
+// five entries past the end (kSlack covers them); a block reads only entries no block has
+// written yet.
 inline void TakeTwo(int32_t* f, int lo, int hi, int n) {
-  for (int i = 0; i < n - 2; i += 4) {
+  for (int i = lo & ~3; i < n - 2; i += 4) {
     int32_t here[4], next[4], after[4], out[4];
     std::memcpy(here, f + i, sizeof here);
     std::memcpy(next, f + i + 1, sizeof next);

@@ -69,6 +69,12 @@ class NearList {
     clear();
     for (uint32_t i = 0; i < count; ++i) push_back(base + index[i]);
   }
+  // For a list that holds no heap storage: the entries become base + offset[j] bytes for the
+  // first count of the four offsets (count at most four). All four slots are written.
+  void AssignFour(char* base, const int32_t* offset, uint32_t count) {
+    for (uint32_t i = 0; i < kInline; ++i) inline_[i] = reinterpret_cast<MahjongBaseData*>(base + offset[i]);
+    size_ = count;
+  }
   // Removes the first entry equal to p; false when there is none.
   bool RemoveFirst(const MahjongBaseData* p) {
     MahjongBaseData** d = data();

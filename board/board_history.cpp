@@ -55,6 +55,7 @@ void BoardHistory::OnStep(BoardStep step) {
     while (states_.size() > MaxSteps + 1) states_.pop_front();
     cursor_ = states_.size() - 1;
   }
+  ++revision_;
   if (Changed) Changed();
 }
 
@@ -85,6 +86,7 @@ void BoardHistory::Take(Pending what) {
   if (what == Pending::Redo && CanRedo()) target = cursor_ + 1;
   if (target == cursor_ || !Apply(states_[target])) return;
   cursor_ = target;
+  ++revision_;
   if (what == Pending::Undo) {
     ++undoCount_;
     if (Board->m_LevelData) ++Board->m_LevelData->useToolCount;
@@ -99,6 +101,7 @@ bool BoardHistory::Restore(std::deque<BoardState> states, size_t cursor, int32_t
   cursor_ = cursor;
   undoCount_ = undoCount;
   pending_ = Pending::None;
+  ++revision_;
   return true;
 }
 

@@ -66,8 +66,11 @@ class BoardHistory : public engine::Component {
   size_t Cursor() const { return cursor_; }
   // Replaces the history (a resumed level): the board at `cursor` is built at once. False (nothing
   // changed) when the states are empty, the cursor outside them or a tile outside the board's grid.
+  // Called from a new deal's step, the board then flies in as dealt boards do.
   bool Restore(std::deque<BoardState> states, size_t cursor, int32_t undoCount);
 
+  // Counts every recorded step, undo, redo and restore: a board that changed has a new number.
+  uint64_t Revision() const { return revision_; }
   // Called after every recorded step, undo and redo (the saved position and the winnable watch
   // listen here).
   std::function<void()> Changed;
@@ -90,4 +93,5 @@ class BoardHistory : public engine::Component {
   size_t cursor_ = 0;
   int32_t undoCount_ = 0;
   Pending pending_ = Pending::None;
+  uint64_t revision_ = 0;
 };

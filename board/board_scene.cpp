@@ -5,6 +5,8 @@
 #include "board/no_match_tips.h"
 #include "board/tile_auto_layout.h"
 #include "board/board_history.h"
+#include "board/board_resume.h"
+#include "board/board_winnable_watch.h"
 #include "board/tile_map_controller.h"
 #include "board/touch_controller.h"
 #include "engine/log.h"
@@ -210,6 +212,10 @@ BoardParts BuildBoard(engine::Scene& scene, const BoardOptions& options) {
   if (options.autoPlay) scene.CreateNode("AutoPlay")->AddComponent<AutoPlayStarter>();
   parts.history = boardNode->AddComponent<BoardHistory>();
   parts.history->Attach(parts.controller);
+  parts.resume = boardNode->AddComponent<BoardResume>();
+  parts.resume->Attach(parts.controller, parts.history);
+  parts.watch = boardNode->AddComponent<BoardWinnableWatch>();
+  parts.watch->Attach(parts.controller, parts.history);
 
   return parts;
 }

@@ -13,6 +13,8 @@ namespace DAdodaDuda {
 class PoolManager;
 }
 class BoardHistory;
+class BoardResume;
+class BoardWinnableWatch;
 class GameBGCtrl;
 class NoMatchTips;
 class TileAutoLayout;
@@ -34,6 +36,8 @@ struct BoardParts {
   GameBGCtrl* background = nullptr;
   NoMatchTips* tips = nullptr;
   BoardHistory* history = nullptr;  // undo and redo
+  BoardResume* resume = nullptr;    // the level in progress, kept for later
+  BoardWinnableWatch* watch = nullptr;  // whether the board can still be won
 };
 
 struct BoardOptions {

@@ -146,6 +146,8 @@ class TileMapController : public engine::Component {
   // Called once the board of a step stands in the model: a new deal, a match (the pairs of a bomb
   // count as one step, reported when the bomb ends) and a shuffle's new deal.
   std::function<void(BoardStep)> OnBoardStep;
+  // When set, the hint asks it first for a pair (false: none known) before it looks for any free pair.
+  std::function<bool(MahjongElement*&, MahjongElement*&)> SafePair;
 
   // ---- component calls
   void Awake() override;

@@ -59,7 +59,7 @@ void TileMapController::TipsPair() {
   if (CurFreeTileList.size() < 2) return;
   MahjongElement* a = nullptr;
   MahjongElement* b = nullptr;
-  GetPair(a, b);
+  if (!SafePair || !SafePair(a, b)) GetPair(a, b);
   if (!a || !b) return;
   a->Selected(true);
   b->Selected(true);

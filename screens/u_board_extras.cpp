@@ -1,0 +1,293 @@
+#include "screens/u_board_extras.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "board/board_history.h"
+#include "board/board_resume.h"
+#include "board/tile_map_controller.h"
+#include "catalogue/d_data_manager.h"
+#include "catalogue/d_package_configure.h"
+#include "catalogue/level_stage_data.h"
+#include "engine/format.h"
+#include "engine/node.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "flow/audio_tag.h"
+#include "screens/ui_button.h"
+#include "screens/ui_game_start.h"
+#include "screens/ui_manager.h"
+#include "support/utils_helper.h"
+
+using namespace engine;
+
+namespace {
+
+const Color kBarInk = Color::Rgb(246, 240, 222);
+const Color kPanelInk = Color::Rgb(92, 58, 30);
+const Color kShade{0, 0, 0, 0.62f};
+
+std::shared_ptr<Sprite> Pic(const std::string& name) {
+  auto sprite = Sprite::LoadResource("UI/" + name);
+  if (!sprite) return sprite;
+  float border = 0;
+  if (name == "panel") border = 48;
+  if (name.rfind("button_", 0) == 0 && name.rfind("button_round", 0) != 0) border = 44;
+  if (border > 0) sprite->border = {border, border, border, border};
+  return sprite;
+}
+
+// A white arrow bending back to the left (undo) or, mirrored, to the right (redo).
+std::shared_ptr<Sprite> ArrowIcon(bool redo) {
+  constexpr int kSize = 76;
+  std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * 4, 255);
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+  auto put = [&](int x, int y) {
+    if (redo) x = kSize - 1 - x;
+    if (x >= 0 && y >= 0 && x < kSize && y < kSize) px[(static_cast<size_t>(y) * kSize + x) * 4 + 3] = 255;
+  };
+  // The bend: half a ring on the right, from the arrow's shaft at the top to the foot at the bottom.
+  const float cx = 42, cy = 40, outer = 26, inner = 16;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float dx = x + 0.5f - cx, dy = y + 0.5f - cy, d = std::sqrt(dx * dx + dy * dy);
+      if (dx >= 0 && d <= outer && d >= inner) put(x, y);
+      if (dx < 0 && dx > -16 && dy >= inner && dy <= outer) put(x, y);  // the foot
+    }
+  // The head: a triangle pointing left at the top end of the ring.
+  const float tipX = 6, baseX = 30, midY = cy - (outer + inner) / 2, half = 17;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float fx = x + 0.5f, fy = y + 0.5f;
+      if (fx < tipX || fx > baseX) continue;
+      float reach = half * (fx - tipX) / (baseX - tipX);
+      if (std::fabs(fy - midY) <= reach) put(x, y);
+    }
+  for (int y = static_cast<int>(midY - (outer - inner) / 2); y < static_cast<int>(midY + (outer - inner) / 2); ++y)
+    for (int x = static_cast<int>(baseX) - 1; x <= static_cast<int>(cx); ++x) put(x, y);
+  return Sprite::FromPixels(redo ? "redo_icon" : "undo_icon", kSize, kSize, std::move(px));
+}
+
+RectTransform* Place(Node& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos,
+                     Vec2 size) {
+  Node* n = parent.CreateChild(name);
+  auto* rt = n->AddComponent<RectTransform>();
+  rt->SetAnchors(anchorMin, anchorMax);
+  rt->SetPivot(pivot);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(pos);
+  return rt;
+}
+
+RectTransform* At(Node& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  return Place(parent, name, anchor, anchor, {0.5f, 0.5f}, pos, size);
+}
+
+RectTransform* Fill(Node& parent, const std::string& name) {
+  Node* n = parent.CreateChild(name);
+  auto* rt = n->AddComponent<RectTransform>();
+  rt->StretchToParent();
+  return rt;
+}
+
+Image* Img(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color = Color::White()) {
+  auto* image = rect->GetNode().AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  if (sprite && sprite->border.Any()) image->type = Image::Type::Sliced;
+  return image;
+}
+
+Text* Label(RectTransform* rect, const std::string& text, int size, Color color, bool bold = false) {
+  auto* t = rect->GetNode().AddComponent<Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->color = color;
+  t->bold = bold;
+  t->alignment = TextAnchor::MiddleCenter;
+  t->wrap = true;
+  return t;
+}
+
+Button* Btn(RectTransform* rect, const std::string& picture, const std::shared_ptr<Sprite>& icon,
+            const std::string& caption, std::function<void()> onClick) {
+  Img(rect, Pic(picture));
+  auto* button = rect->GetNode().AddComponent<Button>();
+  button->disabledColor = Color{0.55f, 0.55f, 0.55f, 0.8f};
+  button->onClick.AddListener(std::move(onClick));
+  rect->GetNode().AddComponent<UIButton>();
+  if (icon) {
+    const float s = std::min(rect->SizeDelta().y * 0.62f, 76.0f);
+    Img(At(rect->GetNode(), "Icon", {0.5f, 0.5f}, {0, 2}, {s, s}), icon)->raycastTarget = false;
+  }
+  if (!caption.empty()) {
+    Text* t = Label(Fill(rect->GetNode(), "Caption"), caption, 36, Color::White(), true);
+    t->raycastTarget = false;
+  }
+  return button;
+}
+
+void Click() { UtilsHelper::PlaySound(AudioTag::Sound_MenuClick, 1, false); }
+
+// A shaded popup with a cream panel; returns the panel's node.
+Node* Popup(Node& overlays, const std::string& name, Vec2 size, Node*& root) {
+  auto* rect = Fill(overlays, name);
+  root = &rect->GetNode();
+  Img(rect, Pic("white"), kShade);
+  auto* panel = At(*root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
+  Img(panel, Pic("panel"));
+  root->SetActive(false);
+  return &panel->GetNode();
+}
+
+}  // namespace
+
+// ---- undo and redo buttons
+
+void UUndoButtons::OnClickUndo() {
+  Click();
+  if (BoardHistory* h = BoardHistory::ShareInstance) h->Undo();
+}
+
+void UUndoButtons::OnClickRedo() {
+  Click();
+  if (BoardHistory* h = BoardHistory::ShareInstance) h->Redo();
+}
+
+void UUndoButtons::Update() {
+  BoardHistory* h = BoardHistory::ShareInstance;
+  TileMapController* b = TileMapController::ShareInstance;
+  const bool playing = h && b && b->GameStarted() && !b->IsShuffling() && !b->IsBombing();
+  if (UndoBtn) UndoBtn->SetInteractable(playing && h->CanUndo());
+  if (RedoBtn) RedoBtn->SetInteractable(playing && h->CanRedo());
+}
+
+UUndoButtons* UUndoButtons::Build(Node& playRoot) {
+  auto* buttons = playRoot.AddComponent<UUndoButtons>();
+  auto make = [&](const char* name, float x, bool redo, std::function<void()> click) {
+    auto* rect = At(playRoot, name, {0.5f, 0.5f}, {x, 12}, {84, 84});
+    Button* b = Btn(rect, "button_round_blue", ArrowIcon(redo), "", std::move(click));
+    Label(At(playRoot, std::string(name) + "Caption", {0.5f, 0.5f}, {x, -66}, {100, 36}), name, 24, kBarInk, true)
+        ->raycastTarget = false;
+    return b;
+  };
+  buttons->UndoBtn = make("Undo", -110, false, [buttons] { buttons->OnClickUndo(); });
+  buttons->RedoBtn = make("Redo", 110, true, [buttons] { buttons->OnClickRedo(); });
+  return buttons;
+}
+
+// ---- offer to continue
+
+std::string UResumeOffer::MessageFor(const std::string& packageName, int32_t levelNum) {
+  return "Level " + engine::Format("{0:D3}", levelNum + 1) + (packageName.empty() ? "" : " of " + packageName) +
+         " is still in progress.\nContinue where you left off?";
+}
+
+void UResumeOffer::Awake() { ShareInstance = this; }
+
+void UResumeOffer::OnDestroy() {
+  if (ShareInstance == this) ShareInstance = nullptr;
+}
+
+bool UResumeOffer::IsShown() const { return Panel && Panel->ActiveSelf(); }
+
+bool UResumeOffer::ShowIfSaved() {
+  std::optional<BoardResume::Position> p = BoardResume::Offer();
+  if (!p || !Panel) return false;
+  const DPackageConfigure* package = DDataManager::GetStageLevelConfigure(p->StageID);
+  if (Message) Message->text = MessageFor(package ? package->LevelName : std::string(), p->LevelNum);
+  Panel->SetActive(true);
+  return true;
+}
+
+void UResumeOffer::Update() {
+  // Asked once, when the start screen first shows.
+  if (asked_ || !StartScreen || !StartScreen->GetNode().ActiveInHierarchy()) return;
+  asked_ = true;
+  ShowIfSaved();
+}
+
+void UResumeOffer::OnClickContinue() {
+  Click();
+  if (Panel) Panel->SetActive(false);
+  BoardResume* resume = BoardResume::ShareInstance;
+  LevelStageData* level = resume ? resume->ArmSaved() : nullptr;
+  if (level && UIManager::ShareInstance) UIManager::ShareInstance->PlayGame(level);
+}
+
+void UResumeOffer::OnClickNewGame() {
+  Click();
+  if (Panel) Panel->SetActive(false);
+  BoardResume::Forget();
+}
+
+UResumeOffer* UResumeOffer::Build(Node& overlays, UIGameStart* startScreen) {
+  Node* root = nullptr;
+  Node* panel = Popup(overlays, "ResumeOffer", {620, 520}, root);
+  auto* offer = root->AddComponent<UResumeOffer>();
+  offer->Panel = root;
+  offer->StartScreen = startScreen;
+  Label(At(*panel, "Title", {0.5f, 1}, {0, -80}, {540, 70}), "Welcome back!", 48, kPanelInk, true);
+  offer->Message = Label(At(*panel, "Message", {0.5f, 0.5f}, {0, 40}, {540, 150}), "", 34, kPanelInk);
+  Btn(At(*panel, "Continue", {0.5f, 0}, {-140, 100}, {250, 110}), "button_green", nullptr, "Continue",
+      [offer] { offer->OnClickContinue(); });
+  Btn(At(*panel, "NewGame", {0.5f, 0}, {140, 100}, {250, 110}), "button_orange", nullptr, "New game",
+      [offer] { offer->OnClickNewGame(); });
+  return offer;
+}
+
+// ---- the board can no longer be won
+
+void UUnwinnableNotice::Awake() { ShareInstance = this; }
+
+void UUnwinnableNotice::OnDestroy() {
+  if (ShareInstance == this) ShareInstance = nullptr;
+}
+
+bool UUnwinnableNotice::IsShown() const { return Panel && Panel->ActiveSelf(); }
+
+void UUnwinnableNotice::Show() {
+  if (!Panel) return;
+  if (UndoBtn) UndoBtn->SetInteractable(BoardHistory::ShareInstance && BoardHistory::ShareInstance->CanUndo());
+  Panel->SetActive(true);
+}
+
+void UUnwinnableNotice::Hide() {
+  if (Panel) Panel->SetActive(false);
+}
+
+void UUnwinnableNotice::OnClickUndo() {
+  Click();
+  Hide();
+  if (BoardHistory* h = BoardHistory::ShareInstance) h->Undo();
+}
+
+void UUnwinnableNotice::OnClickShuffle() {
+  Click();
+  Hide();
+  if (TileMapController* b = TileMapController::ShareInstance) b->OnClickShuffle();
+}
+
+UUnwinnableNotice* UUnwinnableNotice::Build(Node& overlays) {
+  // A card over the lower part of the board, without a shade: the board stays in view.
+  auto* rect = At(overlays, "UnwinnableNotice", {0.5f, 0}, {0, 420}, {660, 330});
+  Node* root = &rect->GetNode();
+  Img(rect, Pic("panel"));
+  auto* notice = root->AddComponent<UUnwinnableNotice>();
+  notice->Panel = root;
+  Label(At(*root, "Title", {0.5f, 1}, {0, -62}, {600, 60}), "No way to clear this board", 40, kPanelInk, true);
+  Label(At(*root, "Message", {0.5f, 0.5f}, {0, 12}, {600, 80}),
+        "Whatever you pair next, some tiles will stay. Undo a step or shuffle the tiles.", 28, kPanelInk);
+  notice->UndoBtn = Btn(At(*root, "Undo", {0.5f, 0}, {-140, 78}, {240, 96}), "button_green", nullptr, "Undo",
+                        [notice] { notice->OnClickUndo(); });
+  Btn(At(*root, "Shuffle", {0.5f, 0}, {140, 78}, {240, 96}), "button_orange", nullptr, "Shuffle",
+      [notice] { notice->OnClickShuffle(); });
+  root->SetActive(false);
+  return notice;
+}

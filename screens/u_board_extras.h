@@ -1,0 +1,76 @@
+#pragma once
+// The play screen's undo and redo buttons, the offer to continue a level in progress and the
+// notice that the board can no longer be won.
+//
+// UUndoButtons sit in the HUD's bottom bar between the tools; each is grey while its step cannot
+// be taken. UResumeOffer shows once, over the start screen, when a level in progress was saved:
+// "Continue" plays it from where it was left, "New game" forgets it. UUnwinnableNotice slides in
+// over the board as soon as the watch finds that the board cannot be cleared any more, offering
+// "Undo" and "Shuffle"; it goes away by itself with the next step.
+#include <string>
+
+#include "engine/component.h"
+
+namespace engine {
+class Button;
+class Node;
+class Text;
+}  // namespace engine
+class UIGameStart;
+
+class UUndoButtons : public engine::Component {
+ public:
+  engine::Button* UndoBtn = nullptr;
+  engine::Button* RedoBtn = nullptr;
+
+  void OnClickUndo();
+  void OnClickRedo();
+  void Update() override;
+
+  // Builds both buttons into the bottom bar's play contents (the HUD's "PlayRoot").
+  static UUndoButtons* Build(engine::Node& playRoot);
+};
+
+class UResumeOffer : public engine::Component {
+ public:
+  static inline UResumeOffer* ShareInstance = nullptr;
+  engine::Node* Panel = nullptr;
+  engine::Text* Message = nullptr;
+  UIGameStart* StartScreen = nullptr;
+
+  // "Level 005 of Jade is still in progress." and the question under it.
+  static std::string MessageFor(const std::string& packageName, int32_t levelNum);
+
+  // Shows the offer when a saved level can be continued; false when there is none.
+  bool ShowIfSaved();
+  void OnClickContinue();
+  void OnClickNewGame();
+  bool IsShown() const;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  static UResumeOffer* Build(engine::Node& overlays, UIGameStart* startScreen);
+
+ private:
+  bool asked_ = false;
+};
+
+class UUnwinnableNotice : public engine::Component {
+ public:
+  static inline UUnwinnableNotice* ShareInstance = nullptr;
+  engine::Node* Panel = nullptr;
+  engine::Button* UndoBtn = nullptr;
+
+  void Show();
+  void Hide();
+  bool IsShown() const;
+  void OnClickUndo();
+  void OnClickShuffle();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  static UUnwinnableNotice* Build(engine::Node& overlays);
+};

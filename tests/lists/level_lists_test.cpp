@@ -325,7 +325,9 @@ TEST_F(ThumbnailDrawingTest, CellsAreDrawnFromTheBottomLayerUpInKeyOrder) {
     EXPECT_FLOAT_EQ(p.x, thumb->CanvasBeginX + order[i].col * thumb->TileWidth + order[i].h * thumb->TileLayerOffsetX);
     EXPECT_FLOAT_EQ(p.y, thumb->CanvasBeginY + order[i].row * thumb->TileHeight + order[i].h * thumb->TileLayerOffsetY);
     EXPECT_FLOAT_EQ(p.z, -static_cast<float>(order[i].h));
-    if (i > 0) EXPECT_GT(cells[i]->SiblingIndex(), cells[i - 1]->SiblingIndex()) << "drawn over the one before";
+    if (i > 0) {
+      EXPECT_GT(cells[i]->SiblingIndex(), cells[i - 1]->SiblingIndex()) << "drawn over the one before";
+    }
   }
   EXPECT_TRUE(thumb->IsLoaded);
 }

@@ -117,7 +117,9 @@ TEST_F(PagedViewsTest, OnlyPagesInSightHaveItemsAndItemsAreReused) {
   EXPECT_EQ(pager->ListItemObjectPool.size(), made) << "freed items are taken again before new ones are made";
   EXPECT_EQ(PagesWithItems(*pager), (std::vector<int>{0, 1, 2}));
   for (const auto* b : pager->ListItemBound)
-    if (b->ItemObject) EXPECT_EQ(b->ItemObject->Data, b->Data) << "an item shows its own page";
+    if (b->ItemObject) {
+      EXPECT_EQ(b->ItemObject->Data, b->Data) << "an item shows its own page";
+    }
 }
 
 TEST_F(PagedViewsTest, ParkedItemsStayActiveFarAwayAndAreFoundAgain) {

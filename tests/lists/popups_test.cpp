@@ -169,7 +169,9 @@ TEST_F(PopupsTest, NoticeFadesInAndClosesByItself) {
   EXPECT_EQ(tip->TipsType, QZ_ENUM_TipsType::NoAds);
   EXPECT_FLOAT_EQ(tip->Frame->color.a, 0);
   for (const TipFrame& other : lists.tips->ListTips)
-    if (other.TipsType != QZ_ENUM_TipsType::NoAds) EXPECT_FALSE(other.Frame->GetNode().ActiveSelf());
+    if (other.TipsType != QZ_ENUM_TipsType::NoAds) {
+      EXPECT_FALSE(other.Frame->GetNode().ActiveSelf());
+    }
   Seconds(0.4f);
   EXPECT_FLOAT_EQ(tip->Frame->color.a, 1);
   EXPECT_NEAR(lists.tips->BgImage->color.a, 200.0f / 255, 1e-4);

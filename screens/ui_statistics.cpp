@@ -33,7 +33,7 @@ const Color kShade{0, 0, 0, 0.62f};
 const Color kRowTint = Color::Rgb(236, 222, 190);
 
 constexpr float kPanelWidth = 650, kPanelHeight = 1120;
-constexpr float kRowHeight = 100, kRowGap = 10;
+constexpr float kRowHeight = 128, kRowGap = 10;
 
 std::shared_ptr<Sprite> Pic(const std::string& name) {
   auto sprite = Sprite::LoadResource("UI/" + name);
@@ -157,13 +157,14 @@ UIStatistics* UIStatistics::Build(Node& overlays, UIGameStart* startScreen) {
   // Totals: caption on the left, value on the right, two columns of four.
   Label(At(p, "TotalsTitle", {0.5f, 1}, {0, -150}, {560, 44}), "All levels", 34, kInkSoft, true);
   for (size_t i = 0; i < TotalCaptions.size(); ++i) {
-    const float x = i < 4 ? -150.0f : 150.0f;
+    // Left column from -295 to -25, right column from 25 to 295.
+    const float left = i < 4 ? -295.0f : 25.0f;
     const float y = -206.0f - 60.0f * static_cast<float>(i % 4);
     const std::string name = "Total" + std::to_string(i);
-    Label(At(p, name + "Caption", {0.5f, 1}, {x - 40, y}, {210, 52}), TotalCaptions[i], 28, kInk, false,
+    Label(At(p, name + "Caption", {0.5f, 1}, {left + 100, y}, {200, 52}), TotalCaptions[i], 28, kInk, false,
           TextAnchor::MiddleLeft);
     stats->TotalValues.push_back(
-        Label(At(p, name, {0.5f, 1}, {x + 95, y}, {110, 52}), "0", 32, kInk, true, TextAnchor::MiddleRight));
+        Label(At(p, name, {0.5f, 1}, {left + 195, y}, {150, 52}), "0", 32, kInk, true, TextAnchor::MiddleRight));
   }
 
   // Levels: a scrolled column of rows under its title.
@@ -218,7 +219,9 @@ Node* UIStatistics::Row(size_t index) {
   };
   Label(line("Name", -8, 46), "", 32, kInk, true, TextAnchor::MiddleLeft);
   Label(line("Wins", -8, 46), "", 30, kInk, true, TextAnchor::MiddleRight);
-  Label(line("Detail", -52, 40), "", 25, kInkSoft, false, TextAnchor::MiddleLeft);
+  Label(line("Detail", -50, 36), "", 25, kInkSoft, false, TextAnchor::MiddleLeft);
+  Label(line("Tools", -50, 36), "", 25, kInkSoft, false, TextAnchor::MiddleRight);
+  Label(line("Streak", -86, 36), "", 25, kInkSoft, false, TextAnchor::MiddleLeft);
   rows_.push_back(&row);
   return &row;
 }
@@ -246,9 +249,10 @@ void UIStatistics::Reflash() {
     row->FindChild("Wins")->GetComponent<Text>()->text =
         "Won " + std::to_string(r.Won) + " of " + std::to_string(r.Played);
     row->FindChild("Detail")->GetComponent<Text>()->text =
-        "Best " + TimeText(r, r.BestTime) + "   Mean " + TimeText(r, r.MeanTime()) + "   Tools " +
-        std::to_string(r.ToolsUsed) + "   Streak " + std::to_string(r.CurrentStreak) + " (best " +
-        std::to_string(r.BestStreak) + ")";
+        "Best " + TimeText(r, r.BestTime) + "   Mean " + TimeText(r, r.MeanTime());
+    row->FindChild("Tools")->GetComponent<Text>()->text = "Tools used " + std::to_string(r.ToolsUsed);
+    row->FindChild("Streak")->GetComponent<Text>()->text =
+        "Streak " + std::to_string(r.CurrentStreak) + "   Best streak " + std::to_string(r.BestStreak);
   }
   for (size_t i = rowsShown_; i < rows_.size(); ++i) rows_[i]->SetActive(false);
   ListContent->SetSizeDelta({0, static_cast<float>(rowsShown_) * (kRowHeight + kRowGap)});

@@ -110,9 +110,9 @@ struct Board {
     }
   }
 
-  // The last two tiles laid (on top of the board) glide to and fro, as a matched pair does.
-  void Move(int frame) {
-    for (size_t k = tiles.size() - 2; k < tiles.size(); ++k) {
+  // The last `count` tiles laid (on top of the board) glide to and fro, as a matched pair does.
+  void Move(int frame, size_t count) {
+    for (size_t k = tiles.size() - count; k < tiles.size(); ++k) {
       engine::Vec3 p = homes[k];
       p.x += 0.8f * std::sin(frame * 0.05f + static_cast<float>(k));
       p.y += 0.5f * std::cos(frame * 0.04f);
@@ -121,7 +121,7 @@ struct Board {
   }
 };
 
-void RunFrames(benchmark::State& state, bool moving) {
+void RunFrames(benchmark::State& state, size_t moving) {
   engine::Log::SetStderr(false);
   engine::AppOptions options;
   options.windowWidth = 750;
@@ -148,7 +148,7 @@ void RunFrames(benchmark::State& state, bool moving) {
     for (auto _ : state) {
       double t0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
       backend->PumpEvents(board.scene.GetInput(), events);
-      if (moving) board.Move(++frame);
+      if (moving) board.Move(++frame, moving);
       board.scene.Step(kStep);
       backend->Draw(board.scene);
       thread.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - t0);
@@ -160,10 +160,14 @@ void RunFrames(benchmark::State& state, bool moving) {
   state.SetLabel(std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER") ? "window" : "off screen");
 }
 
-void BM_Draw_Still144(benchmark::State& state) { RunFrames(state, false); }
+void BM_Draw_Still144(benchmark::State& state) { RunFrames(state, 0); }
 BENCHMARK(BM_Draw_Still144)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-void BM_Draw_TwoMoving144(benchmark::State& state) { RunFrames(state, true); }
+void BM_Draw_TwoMoving144(benchmark::State& state) { RunFrames(state, 2); }
 BENCHMARK(BM_Draw_TwoMoving144)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Every tile moves (a shuffle, the board flying in): nothing can be reused.
+void BM_Draw_AllMoving144(benchmark::State& state) { RunFrames(state, 144); }
+BENCHMARK(BM_Draw_AllMoving144)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "player/d_red_manger.h"
 #include "player/m_daily_ads_reward.h"
 #include "screens/list_screens.h"
+#include "screens/u_board_extras.h"
+#include "screens/ui_hud.h"
+#include "engine/ui/rect_transform.h"
 #include "screens/ui_statistics.h"
 #include "services/services_assembly.h"
 #include "support/audio_manager.h"
@@ -68,6 +71,14 @@ void BuildGameScene(engine::Scene& scene) {
     BuildListScreens(*screens.root, *screens.overlays, screens.root->FindChild("HUD")).AttachTo(*screens.manager);
   // Play statistics, opened from the start screen.
   if (screens.overlays) UIStatistics::Build(*screens.overlays, screens.start);
+  // Undo and redo in the bottom bar; the offer to continue a level in progress; the notice of a
+  // board that can no longer be won.
+  if (screens.hud && screens.hud->BottomFrame)
+    if (engine::Node* play = screens.hud->BottomFrame->GetNode().FindChild("PlayRoot")) UUndoButtons::Build(*play);
+  if (screens.overlays) {
+    UUnwinnableNotice::Build(*screens.overlays);
+    UResumeOffer::Build(*screens.overlays, screens.start);
+  }
 
   engine::Node& flow = *scene.Root().CreateChild("GameLogic");
   auto* logic = flow.AddComponent<GameLogic>();

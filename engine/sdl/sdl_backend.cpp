@@ -79,6 +79,10 @@ int MapKey(SDL_Keycode k) {
     case SDLK_PAGEUP: return KeyPageUp;
     case SDLK_PAGEDOWN: return KeyPageDown;
     case SDLK_F1: return KeyF1;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return KeyShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return KeyCtrl;
     default: break;
   }
   if (k >= 32 && k < 127) return k;  // printable keys: their lower-case ASCII code

@@ -12,10 +12,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "engine/app_options.h"
 #include "engine/audio_output.h"
@@ -323,10 +325,9 @@ class SdlBackend : public Backend {
       Uint64 due = last_ + period;
       Uint64 now = SDL_GetPerformanceCounter();
       if (now < due) {
-        SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
-        // Sleeping is coarse: spin the last fraction of a millisecond.
-        while (SDL_GetPerformanceCounter() < due) {
-        }
+        // A sleep to the nanosecond: the system wakes within some tens of microseconds, close
+        // enough for pacing, and a still screen costs no spinning.
+        std::this_thread::sleep_for(std::chrono::nanoseconds((due - now) * 1000000000ULL / freq));
         last_ = due;
       } else {
         // Late (a slow frame): start counting again from now instead of rushing to catch up.

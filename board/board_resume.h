@@ -23,7 +23,7 @@
 #include "board/board_history.h"
 #include "engine/component.h"
 
-class LevelStageData;
+struct LevelStageData;
 class TileMapController;
 class UIHUD;
 

@@ -185,8 +185,8 @@ UUndoButtons* UUndoButtons::Build(Node& playRoot) {
 // ---- offer to continue
 
 std::string UResumeOffer::MessageFor(const std::string& packageName, int32_t levelNum) {
-  return "Level " + engine::Format("{0:D3}", levelNum + 1) + (packageName.empty() ? "" : " of " + packageName) +
-         " is still in progress.\nContinue where you left off?";
+  return "You left level " + engine::Format("{0:D3}", levelNum + 1) +
+         (packageName.empty() ? "" : " of " + packageName) + "\nin the middle. Continue it?";
 }
 
 void UResumeOffer::Awake() { ShareInstance = this; }
@@ -207,6 +207,14 @@ bool UResumeOffer::ShowIfSaved() {
 }
 
 void UResumeOffer::Update() {
+  if (continuing_) {
+    // The board is dealt behind the full mask: the start screen goes away behind it too.
+    TileMapController* b = TileMapController::ShareInstance;
+    if (b && b->m_LevelData == continuing_ && !b->TileUsedList.empty()) {
+      continuing_ = nullptr;
+      if (StartScreen) StartScreen->GetNode().SetActive(false);
+    }
+  }
   // Asked once, when the start screen first shows.
   if (asked_ || !StartScreen || !StartScreen->GetNode().ActiveInHierarchy()) return;
   asked_ = true;
@@ -218,7 +226,9 @@ void UResumeOffer::OnClickContinue() {
   if (Panel) Panel->SetActive(false);
   BoardResume* resume = BoardResume::ShareInstance;
   LevelStageData* level = resume ? resume->ArmSaved() : nullptr;
-  if (level && UIManager::ShareInstance) UIManager::ShareInstance->PlayGame(level);
+  if (!level || !UIManager::ShareInstance) return;
+  continuing_ = level;
+  UIManager::ShareInstance->PlayGame(level);
 }
 
 void UResumeOffer::OnClickNewGame() {
@@ -228,9 +238,11 @@ void UResumeOffer::OnClickNewGame() {
 }
 
 UResumeOffer* UResumeOffer::Build(Node& overlays, UIGameStart* startScreen) {
+  // The component stays active to watch for the start screen; the popup under it is shown and hidden.
+  Node* holder = &Fill(overlays, "ResumeOffer")->GetNode();
   Node* root = nullptr;
-  Node* panel = Popup(overlays, "ResumeOffer", {620, 520}, root);
-  auto* offer = root->AddComponent<UResumeOffer>();
+  Node* panel = Popup(*holder, "Popup", {620, 520}, root);
+  auto* offer = holder->AddComponent<UResumeOffer>();
   offer->Panel = root;
   offer->StartScreen = startScreen;
   Label(At(*panel, "Title", {0.5f, 1}, {0, -80}, {540, 70}), "Welcome back!", 48, kPanelInk, true);

@@ -17,6 +17,7 @@ class Node;
 class Text;
 }  // namespace engine
 class UIGameStart;
+struct LevelStageData;
 
 class UUndoButtons : public engine::Component {
  public:
@@ -38,7 +39,7 @@ class UResumeOffer : public engine::Component {
   engine::Text* Message = nullptr;
   UIGameStart* StartScreen = nullptr;
 
-  // "Level 005 of Jade is still in progress." and the question under it.
+  // "You left level 005 of Jade" and, on a second line, "in the middle. Continue it?".
   static std::string MessageFor(const std::string& packageName, int32_t levelNum);
 
   // Shows the offer when a saved level can be continued; false when there is none.
@@ -55,6 +56,7 @@ class UResumeOffer : public engine::Component {
 
  private:
   bool asked_ = false;
+  LevelStageData* continuing_ = nullptr;  // until its board stands
 };
 
 class UUnwinnableNotice : public engine::Component {

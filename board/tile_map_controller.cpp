@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/board_history.h"
 #include "board/game_bg_ctrl.h"
 #include "board/mahjong_element.h"
 #include "board/model/d_map_data.h"
@@ -123,7 +124,12 @@ void TileMapController::PlayGame(LevelStageData* levelStage) {
     FailLevel("This level could not be dealt: Map/" + levelStage->ConfigurePath);
     return;
   }
-  PlayStatistics::GameStarted(*levelStage);
+  // A board continued from its saved position has steps behind it already: the same game goes on.
+  if (const BoardHistory* history = BoardHistory::ShareInstance;
+      history && (history->States().size() > 1 || history->Cursor() > 0 || history->UndoCount() > 0))
+    PlayStatistics::GameResumed(*levelStage);
+  else
+    PlayStatistics::GameStarted(*levelStage);
   if (auto* analytics = QZAnalytics::ShareInstance) {
     DPackageConfigure* package = GlobalData::SharedInstance().CurrentPackageData;
     analytics->Event_PlayPackage(package);
@@ -136,7 +142,10 @@ void TileMapController::FailLevel(const std::string& message) {
   engine::Log::E("{0}", message);
   CleanAll();
   SetTouchEnabled(false);
-  if (UIManager* ui = UIManager::ShareInstance) ui->GameBackToUI();
+  if (UIManager* ui = UIManager::ShareInstance) {
+    ui->GameBackToUI();
+    ui->ShowTipsPanel(QZ_ENUM_TipsType::LevelUnavailable, nullptr, nullptr);
+  }
 }
 
 bool TileMapController::LoadData(const std::string& filePath) {

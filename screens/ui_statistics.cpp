@@ -9,8 +9,10 @@
 #include "catalogue/d_package_configure.h"
 #include "catalogue/level_stage_data.h"
 #include "engine/format.h"
+#include "engine/input.h"
 #include "engine/node.h"
 #include "engine/render/sprite.h"
+#include "engine/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -133,6 +135,10 @@ void Click() { UtilsHelper::PlaySound(AudioTag::Sound_MenuClick, 1, false); }
 }  // namespace
 
 void UIStatistics::Awake() { ShareInstance = this; }
+
+void UIStatistics::Update() {
+  if (GetScene().GetInput().GetKeyDown(KeyEscape)) Close();
+}
 
 void UIStatistics::OnDestroy() {
   if (ShareInstance == this) ShareInstance = nullptr;

@@ -2,7 +2,7 @@
 // The statistics screen: a popup over the start screen with the totals of all levels (played, won,
 // failed, best and mean time, tools used, current and best streak of wins without tools) and a
 // scrolling list of every level played so far, in package order. Opened by its button on the start
-// screen; every opening reads the statistics afresh.
+// screen (the back key or its close button close it); every opening reads the statistics afresh.
 #include <string>
 #include <vector>
 
@@ -39,6 +39,7 @@ class UIStatistics : public engine::Component {
   std::vector<std::string> ListedLevels() const;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_history.h"
 #include "board/mahjong_element.h"
 #include "board/tile_map_controller.h"
 #include "catalogue/d_data_manager.h"
@@ -158,6 +159,9 @@ TEST_F(GameTest, StatisticsFollowTheGamesAcrossLaunchesAndShowFromTheStartScreen
   game.Until([] { return !Ui().IsMaskShown(); });
   game.Seconds(2);
   ASSERT_TRUE(Shown(Ui().GameStartPanel));
+  // The offer to continue the unfinished game comes first; the player declines it.
+  if (engine::Node* offer = game.Scene().Root().FindInDescendants("ResumeOffer"); offer && offer->ActiveInHierarchy())
+    game.Click(offer->FindInDescendants("NewGame"));
   game.ClickNamed("Statistics");
   UIStatistics* stats = UIStatistics::ShareInstance;
   ASSERT_NE(stats, nullptr);
@@ -178,13 +182,51 @@ TEST_F(GameTest, StatisticsFollowTheGamesAcrossLaunchesAndShowFromTheStartScreen
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_NE(listed[0].find("001"), std::string::npos) << listed[0];
 
-  // Closed again; the next game settles the one left unfinished: the streak is broken.
+  // The back key closes it, and so does its close button.
+  game.Key(engine::KeyEscape);
+  EXPECT_FALSE(Shown(stats));
+  EXPECT_TRUE(Shown(Ui().GameStartPanel));
+  game.ClickNamed("Statistics");
+  ASSERT_TRUE(Shown(stats));
   game.Click(stats->GetNode().FindInDescendants("Close"));
   EXPECT_FALSE(Shown(stats));
+
+  // The next game settles the one left unfinished: the streak is broken.
   EXPECT_EQ(PlayStatistics::Total().CurrentStreak, 1);
   Ui().PlayGame(DDataManager::GetFirstLevel());
   ASSERT_TRUE(WaitForPlay(game));
   EXPECT_EQ(PlayStatistics::Total().CurrentStreak, 0);
   EXPECT_EQ(PlayStatistics::Total().Played, 3);
   EXPECT_EQ(PlayStatistics::Total().BestStreak, 1);
+}
+
+TEST_F(GameTest, AGameContinuedFromItsSavedPositionIsNotANewGame) {
+  std::string key;
+  {
+    Game game(profile);
+    ASSERT_TRUE(WaitForPlay(game));
+    MahjongElement* a = nullptr;
+    MahjongElement* b = nullptr;
+    Board().GetPair(a, b);
+    ASSERT_TRUE(a && b);
+    game.ClickWorld(a->GetNode().Position());
+    game.ClickWorld(b->GetNode().Position());
+    game.Seconds(1.5f);
+    key = PlayStatistics::LevelKey(Board().m_LevelData->StageID, Board().m_LevelData->LevelNum);
+    ASSERT_EQ(PlayStatistics::OpenGame(), key);
+  }
+  Game game(profile);
+  game.Until([] { return !Ui().IsMaskShown(); });
+  game.Seconds(1);
+  engine::Node* offer = game.Scene().Root().FindInDescendants("ResumeOffer");
+  ASSERT_NE(offer, nullptr);
+  game.Click(offer->FindInDescendants("Continue"));
+  ASSERT_TRUE(WaitForPlay(game));
+  ASSERT_GT(BoardHistory::ShareInstance->States().size(), 1u) << "the saved board was not resumed";
+  EXPECT_EQ(PlayStatistics::OpenGame(), key);
+  EXPECT_EQ(PlayStatistics::Total().Played, 1);
+  // Won from there, it is the first game won, without tools.
+  ASSERT_TRUE(PlayToTheEnd(game));
+  EXPECT_EQ(PlayStatistics::Total().Won, 1);
+  EXPECT_EQ(PlayStatistics::Total().CurrentStreak, 1);
 }

@@ -12,10 +12,7 @@
 #include "screens/ui_manager.h"
 #include "support/utils_helper.h"
 
-#if __has_include("board/tile_map_controller.h")
 #include "board/tile_map_controller.h"
-#define MAHJONG_HAS_BOARD 1
-#endif
 
 using DAdodaDuda::NotificationDelegateCenter;
 using DAdodaDuda::Notification;
@@ -28,12 +25,6 @@ void SetShown(engine::Component* c, bool on) {
 }
 
 }  // namespace
-
-#ifdef MAHJONG_HAS_BOARD
-#define MAHJONG_BOARD_SHOWN(on) SetShown(TileMapCtrl, on)
-#else
-#define MAHJONG_BOARD_SHOWN(on) ((void)0)
-#endif
 
 void GameLogic::Start() {
   if (GlobalConfigure::instance) GlobalConfigure::instance->LoadStageData();
@@ -66,11 +57,9 @@ void GameLogic::OnDestroy() {
 void GameLogic::doGotoGameScene(const Notification&) {
   SetShown(GamePausePanel, false);
   SetShown(GameResultPanel, false);
-  MAHJONG_BOARD_SHOWN(true);
-#ifdef MAHJONG_HAS_BOARD
+  SetShown(TileMapCtrl, true);
   if (UIManager::ShareInstance && TileMapController::ShareInstance)
     UIManager::ShareInstance->PlayGame(TileMapController::ShareInstance->m_LevelData);
-#endif
 }
 
 void GameLogic::doEnterLevelSelect(const Notification&) {
@@ -78,12 +67,12 @@ void GameLogic::doEnterLevelSelect(const Notification&) {
   SetShown(GameStartPanel, false);
   SetShown(GameHUDPanel, false);
   SetShown(GameResultPanel, false);
-  MAHJONG_BOARD_SHOWN(false);
+  SetShown(TileMapCtrl, false);
 }
 
 void GameLogic::doReturnHomeFromLevelSelect(const Notification&) {
   SetShown(GamePausePanel, false);
-  MAHJONG_BOARD_SHOWN(false);
+  SetShown(TileMapCtrl, false);
   SetShown(GameHUDPanel, false);
   SetShown(GameResultPanel, false);
   SetShown(GameStartPanel, true);
@@ -93,9 +82,7 @@ void GameLogic::doReturnHomeFromLevelSelect(const Notification&) {
 void GameLogic::doGamePause(const Notification&) {
   SetShown(GamePausePanel, true);
   if (GameHUDPanel) GameHUDPanel->GamePause();
-#ifdef MAHJONG_HAS_BOARD
   if (TileMapCtrl) TileMapCtrl->GamePause();
-#endif
 }
 
 void GameLogic::doGameResult(const Notification&) {
@@ -108,15 +95,13 @@ void GameLogic::doGameResult(const Notification&) {
 
 void GameLogic::doReturnGame(const Notification&) {
   SetShown(GamePausePanel, false);
-#ifdef MAHJONG_HAS_BOARD
   if (TileMapCtrl) TileMapCtrl->GameResume();
-#endif
   if (GameHUDPanel) GameHUDPanel->GameResume();
 }
 
 void GameLogic::InitGameObj() {
   SetShown(GameStartPanel, true);
-  MAHJONG_BOARD_SHOWN(false);
+  SetShown(TileMapCtrl, false);
   SetShown(GameHUDPanel, false);
   SetShown(GamePausePanel, false);
   SetShown(GameResultPanel, false);

@@ -545,7 +545,9 @@ UTipsPanel* BuildTipsPanel(Node& parent) {
   for (const Notice& n : {Notice{QZ_ENUM_TipsType::NoEnoughCoin, "NoEnoughCoin", "Not enough coins", 1.5f, true},
                           Notice{QZ_ENUM_TipsType::NoMoreMatches, "NoMoreMatches", "No more matches: shuffling the tiles",
                                  1.5f, false},
-                          Notice{QZ_ENUM_TipsType::NoAds, "NoAds", "No video available right now", 1.5f, true}}) {
+                          Notice{QZ_ENUM_TipsType::NoAds, "NoAds", "No video available right now", 1.5f, true},
+                          Notice{QZ_ENUM_TipsType::LevelUnavailable, "LevelUnavailable",
+                                 "This level could not be opened", 3.0f, true}}) {
     RectTransform* frame = At(root, n.name, {0.5f, 0.5f}, {0, 0}, {580, 170});
     frame->GetNode().AddComponent<CanvasGroup>();
     Image* image = AddImage(frame->GetNode(), Pic("UI/panel_dark", 32));

@@ -9,18 +9,9 @@
 #include "screens/ui_manager.h"
 #include "support/utils_helper.h"
 
-#if __has_include("board/tile_map_controller.h")
 #include "board/tile_map_controller.h"
-#define MAHJONG_HAS_BOARD 1
-#endif
-#if __has_include("screens/u_shop_panel.h")
 #include "screens/u_shop_panel.h"
-#define MAHJONG_HAS_SHOP 1
-#endif
-#if __has_include("services/qz_analytics.h")
 #include "services/qz_analytics.h"
-#define MAHJONG_HAS_ANALYTICS 1
-#endif
 
 using DAdodaDuda::NotificationDelegateCenter;
 using DAdodaDuda::Notification;
@@ -53,10 +44,7 @@ void UToolBtn::OnClick() {
   UtilsHelper::PlaySound(AudioTag::Sound_MenuClick, 1, false);
   const int32_t stock = StoringData::GetValue<int32_t>(EObjectTypeName(EObjectType), 3);
   if (stock > 0) {
-#ifdef MAHJONG_HAS_ANALYTICS
     if (QZAnalytics::ShareInstance) QZAnalytics::ShareInstance->Event_ClickTool(static_cast<int>(EObjectType));
-#endif
-#ifdef MAHJONG_HAS_BOARD
     if (auto* board = TileMapController::ShareInstance) {
       switch (EObjectType) {
         case ::EObjectType::Shuffle: board->OnClickShuffle(); break;
@@ -65,7 +53,6 @@ void UToolBtn::OnClick() {
         default: break;
       }
     }
-#endif
     return;
   }
   const DToolAdsPerDay* record = StoringData::GetToolAdsPerDay(EObjectType);
@@ -77,15 +64,11 @@ void UToolBtn::OnClick() {
     return;
   }
   ui->PauseGame();
-#ifdef MAHJONG_HAS_SHOP
   if (ui->ShopPanel) {
     ui->ShopPanel->GotoTag(EObjectType, 0);
     ui->ShopPanel->disable_callback = [] {
       if (UIManager::ShareInstance) UIManager::ShareInstance->ResumeGame();
-#ifdef MAHJONG_HAS_BOARD
       if (TileMapController::ShareInstance) TileMapController::ShareInstance->ShowHUD();
-#endif
     };
   }
-#endif
 }

@@ -9,22 +9,10 @@
 #include "player/storing_data.h"
 #include "screens/ui_manager.h"
 
-#if __has_include("board/tile_map_controller.h")
 #include "board/tile_map_controller.h"
-#define MAHJONG_HAS_BOARD 1
-#endif
-#if __has_include("screens/u_shop_panel.h")
 #include "screens/u_shop_panel.h"
-#define MAHJONG_HAS_SHOP 1
-#endif
-#if __has_include("services/gv_ads_mediation.h")
 #include "services/gv_ads_mediation.h"
-#define MAHJONG_HAS_ADS 1
-#endif
-#if __has_include("services/qz_analytics.h")
 #include "services/qz_analytics.h"
-#define MAHJONG_HAS_ANALYTICS 1
-#endif
 
 void UToolPanel::ShowToolPanel(EObjectType objectType) {
   m_ObjectType = objectType;
@@ -41,16 +29,12 @@ void UToolPanel::ShowToolPanel(EObjectType objectType) {
 
 void UToolPanel::OnClickAds() {
   bool ready = false;
-#ifdef MAHJONG_HAS_ADS
   ready = GVAdsMediation::ShareInstance && GVAdsMediation::ShareInstance->IsRewardVideoReady();
-#endif
   if (!ready) {
     if (UIManager::ShareInstance) UIManager::ShareInstance->ShowNoAdsPanel();
     return;
   }
-#ifdef MAHJONG_HAS_ADS
   GVAdsMediation::ShareInstance->ShowRewardVideo([this](bool success) { OnRewardVideo(success); }, "hint", "");
-#endif
 }
 
 void UToolPanel::OnRewardVideo(bool success) {
@@ -67,24 +51,18 @@ void UToolPanel::OnRewardVideo(bool success) {
     UIManager::ShareInstance->ShowAwardPanel(group, [] {
       if (UIManager::ShareInstance) UIManager::ShareInstance->ResumeGame();
     });
-#ifdef MAHJONG_HAS_ANALYTICS
   if (QZAnalytics::ShareInstance) QZAnalytics::ShareInstance->Event_AdsTool(static_cast<int>(type));
-#endif
 }
 
 void UToolPanel::OnClickCoinBuy() {
-#ifdef MAHJONG_HAS_SHOP
   if (UIManager::ShareInstance && UIManager::ShareInstance->ShopPanel) {
     UShopPanel* shop = UIManager::ShareInstance->ShopPanel;
     shop->GotoTag(m_ObjectType, 0.25f);
     shop->disable_callback = [] {
       if (UIManager::ShareInstance) UIManager::ShareInstance->ResumeGame();
-#ifdef MAHJONG_HAS_BOARD
       if (TileMapController::ShareInstance) TileMapController::ShareInstance->ShowHUD();
-#endif
     };
   }
-#endif
   GetNode().SetActive(false);
 }
 

@@ -20,28 +20,17 @@
 #include "screens/ui_manager.h"
 #include "support/utils_helper.h"
 
-#if __has_include("services/gv_ads_mediation.h")
 #include "services/gv_ads_mediation.h"
-#define MAHJONG_HAS_ADS 1
-#endif
-#if __has_include("services/qz_analytics.h")
 #include "services/qz_analytics.h"
-#define MAHJONG_HAS_ANALYTICS 1
-#endif
-#if __has_include("services/i_rate.h")
 #include "services/i_rate.h"
-#define MAHJONG_HAS_RATE 1
-#endif
 
 using DAdodaDuda::NotificationDelegateCenter;
 
 namespace {
 
 void ShowInterstitialIfReady() {
-#ifdef MAHJONG_HAS_ADS
   if (GVAdsMediation::ShareInstance && GVAdsMediation::ShareInstance->IsInterstitialReady())
     GVAdsMediation::ShareInstance->ShowInterstitial("");
-#endif
 }
 
 }  // namespace
@@ -69,14 +58,12 @@ void UIGameResult::ShowGameResult(LevelStageData* level, bool completed) {
   GetNode().SetActive(true);
   if (UIManager::ShareInstance) UIManager::ShareInstance->PauseGame();
   GlobalData& global = GlobalData::SharedInstance();
-#ifdef MAHJONG_HAS_ANALYTICS
   if (QZAnalytics::ShareInstance) {
     if (completed)
       QZAnalytics::ShareInstance->Event_LevelPass(global.CurrentPackageData, level);
     else
       QZAnalytics::ShareInstance->Event_LevelFailed(global.CurrentPackageData, level);
   }
-#endif
   m_LevelData = level;
 
   // Only a cleared board is a completion time: a failed attempt must not become the best time.
@@ -133,9 +120,7 @@ void UIGameResult::ShowGameResult(LevelStageData* level, bool completed) {
 
 void UIGameResult::RateAction() {
   if (!m_LevelData || m_LevelData->LevelNum < 3) return;
-#ifdef MAHJONG_HAS_RATE
   if (IRate::SharedInstance) IRate::SharedInstance->Rate();
-#endif
 }
 
 float UIGameResult::ShowStars(const std::array<bool, 3>& flags) {

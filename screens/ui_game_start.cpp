@@ -13,10 +13,7 @@
 #include "screens/ui_manager.h"
 #include "support/utils_helper.h"
 
-#if __has_include("screens/u_shop_panel.h")
 #include "screens/u_shop_panel.h"
-#define MAHJONG_HAS_SHOP 1
-#endif
 
 using DAdodaDuda::NotificationDelegateCenter;
 
@@ -68,10 +65,8 @@ void UIGameStart::OnClickModel2() { ChooseMode(1); }
 void UIGameStart::OnClickModel3() { ChooseMode(2); }
 
 void UIGameStart::ShowShop() {
-#ifdef MAHJONG_HAS_SHOP
   if (UIManager::ShareInstance && UIManager::ShareInstance->ShopPanel)
     UIManager::ShareInstance->ShopPanel->GotoTag(EObjectType::Gold, 0);
-#endif
 }
 
 void UIGameStart::OnClickGameCenter() {

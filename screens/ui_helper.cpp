@@ -7,10 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "screens/ui_manager.h"
 
-#if __has_include("services/gv_ads_mediation.h")
 #include "services/gv_ads_mediation.h"
-#define MAHJONG_HAS_ADS 1
-#endif
 
 void UIHelper::InitFrame(engine::RectTransform* frame, bool& flag_init) {
   if (flag_init || !frame) return;
@@ -30,10 +27,8 @@ void UIHelper::InitUITopFrame(engine::RectTransform* TopFrame) {
 void UIHelper::InitUIBottomFrame(engine::RectTransform* BottomFrame) {
   if (!BottomFrame) return;
   float lift = 0;
-#ifdef MAHJONG_HAS_ADS
   if (GVAdsMediation::ShareInstance && GVAdsMediation::ShareInstance->IsShowingBanner())
     lift += static_cast<float>(static_cast<int>(GVAdsMediation::ShareInstance->GetBannerHeight()));
-#endif
   if (UIManager::ShareInstance) lift += UIManager::ShareInstance->GetSafeAreaBottom();
   const engine::Vec2 p = BottomFrame->AnchoredPosition();
   BottomFrame->SetAnchoredPosition({p.x, p.y + lift});

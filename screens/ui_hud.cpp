@@ -23,18 +23,9 @@
 #include "screens/ui_tips.h"
 #include "support/utils_helper.h"
 
-#if __has_include("board/tile_map_controller.h")
 #include "board/tile_map_controller.h"
-#define MAHJONG_HAS_BOARD 1
-#endif
-#if __has_include("screens/u_shop_panel.h")
 #include "screens/u_shop_panel.h"
-#define MAHJONG_HAS_SHOP 1
-#endif
-#if __has_include("services/gv_ads_mediation.h")
 #include "services/gv_ads_mediation.h"
-#define MAHJONG_HAS_ADS 1
-#endif
 
 using DAdodaDuda::NotificationDelegateCenter;
 using DAdodaDuda::Notification;
@@ -75,10 +66,8 @@ void UIHUD::OnDisable() { GamePause(); }
 
 void UIHUD::InitHUD() {
   int32_t levelNum = 0;
-#ifdef MAHJONG_HAS_BOARD
   if (TileMapController::ShareInstance && TileMapController::ShareInstance->m_LevelData)
     levelNum = TileMapController::ShareInstance->m_LevelData->LevelNum;
-#endif
   if (LevelText) LevelText->text = LevelLabel(levelNum);
   GameRunTime = 0;
   ShowTime();
@@ -139,25 +128,21 @@ void UIHUD::OnUpdateCoin(const Notification&) { ShowCoin(); }
 // ---- bars
 
 void UIHUD::MeasureBanner() {
-#ifdef MAHJONG_HAS_ADS
   if (GVAdsMediation::ShareInstance && GVAdsMediation::ShareInstance->IsShowingBanner()) {
     AdsSizeY = static_cast<int32_t>(GVAdsMediation::ShareInstance->GetBannerHeight());
     engine::Log::I("AdsSizeY:{0}", AdsSizeY);
   }
-#endif
 }
 
 void UIHUD::UpdateBottomFramePos() {
   IsUpdateButtomFrame = false;
   if (!BottomFrame) return;
   engine::Vec2 pos = ButtomFramePos;
-#ifdef MAHJONG_HAS_ADS
   if (GVAdsMediation::ShareInstance && GVAdsMediation::ShareInstance->IsShowingBanner()) {
     if (AdsSizeY == 0) MeasureBanner();
     pos.y += static_cast<float>(AdsSizeY);
     IsUpdateButtomFrame = true;
   }
-#endif
   if (UIManager::ShareInstance) pos.y += UIManager::ShareInstance->GetSafeAreaBottom();
   BottomFrame->SetAnchoredPosition(pos);
 }
@@ -166,9 +151,7 @@ void UIHUD::Update() {
   if (!IsUpdateButtomFrame) UpdateBottomFramePos();
   if (IsReflashTipsCountBtn || IsReflashShuffleCountBtn) {
     bool ready = false;
-#ifdef MAHJONG_HAS_ADS
     ready = GVAdsMediation::ShareInstance && GVAdsMediation::ShareInstance->IsRewardVideoReady();
-#endif
     if (ready) {
       if (IsReflashTipsCountBtn && TipsBtn) TipsBtn->SetInteractable(true);
       if (IsReflashShuffleCountBtn && ShuffleBtn) ShuffleBtn->SetInteractable(true);
@@ -227,8 +210,6 @@ void UIHUD::OnClickPause() {
 }
 
 void UIHUD::OnClickHUDShop() {
-#ifdef MAHJONG_HAS_SHOP
   if (UIManager::ShareInstance && UIManager::ShareInstance->ShopPanel)
     UIManager::ShareInstance->ShopPanel->GotoTag(EObjectType::Gold, 0);
-#endif
 }

@@ -20,39 +20,14 @@
 #include "screens/u_tool_panel.h"
 #include "support/utils_helper.h"
 
-// Screens and services of the other folders; each is skipped while it is not part of the build.
-#if __has_include("board/tile_map_controller.h")
 #include "board/tile_map_controller.h"
-#define MAHJONG_HAS_BOARD 1
-#endif
-#if __has_include("screens/u_all_level_panel.h")
 #include "screens/u_all_level_panel.h"
-#define MAHJONG_HAS_ALL_LEVEL 1
-#endif
-#if __has_include("screens/u_level_display_panel.h")
 #include "screens/u_level_display_panel.h"
-#define MAHJONG_HAS_LEVEL_DISPLAY 1
-#endif
-#if __has_include("screens/u_award_panel.h")
 #include "screens/u_award_panel.h"
-#define MAHJONG_HAS_AWARD 1
-#endif
-#if __has_include("screens/u_tips_panel.h")
 #include "screens/u_tips_panel.h"
-#define MAHJONG_HAS_TIPS 1
-#endif
-#if __has_include("screens/u_shop_panel.h")
 #include "screens/u_shop_panel.h"
-#define MAHJONG_HAS_SHOP 1
-#endif
-#if __has_include("screens/u_no_more_matches.h")
 #include "screens/u_no_more_matches.h"
-#define MAHJONG_HAS_NO_MORE_MATCHES 1
-#endif
-#if __has_include("services/gv_ads_mediation.h")
 #include "services/gv_ads_mediation.h"
-#define MAHJONG_HAS_ADS 1
-#endif
 
 namespace {
 
@@ -72,23 +47,13 @@ void UIManager::OnDestroy() {
 void UIManager::Start() {
   SetShown(GameStartPanel, false);
   if (image_MaskPanel) image_MaskPanel->GetNode().SetActive(false);
-#ifdef MAHJONG_HAS_ALL_LEVEL
   SetShown(AllLevelPanel, false);
-#endif
-#ifdef MAHJONG_HAS_LEVEL_DISPLAY
   SetShown(StageLevelPanel, false);
-#endif
   SetShown(PausePanel, false);
   SetShown(ToolPanel, false);
-#ifdef MAHJONG_HAS_AWARD
   SetShown(AwardPanel, false);
-#endif
-#ifdef MAHJONG_HAS_TIPS
   SetShown(TipsPanel, false);
-#endif
-#ifdef MAHJONG_HAS_NO_MORE_MATCHES
   SetShown(NoMoreMatchesPanel, false);
-#endif
 
   if (HUD) HUD->InitHUD();
   const float bottom = GetBottomOffset();
@@ -109,9 +74,7 @@ void UIManager::Start() {
 
   engine::Tween::DelayedCall(0.1f, [] {
     Vornik::GVNotificationDelegateCenter::dispatchEvent(MsgEvent::Key_UpdateRedManager, nullptr);
-#ifdef MAHJONG_HAS_ADS
     if (GVAdsMediation::ShareInstance) GVAdsMediation::ShareInstance->ShowBanner();
-#endif
   }).SetTarget(&GetNode());
 
   ShowMaskPanel(engine::Color{0, 0, 0, 1}, 0, [this] { FirstLaunchStep(); }, 0.5f);
@@ -151,77 +114,53 @@ void UIManager::PlayGame(LevelStageData* levelStage) {
   GlobalData::SharedInstance().CurrentPackageData = package;
   MaskedSwitch(false, [this, levelStage] {
     SetShown(GameResultPanel, false);
-#ifdef MAHJONG_HAS_LEVEL_DISPLAY
     SetShown(StageLevelPanel, false);
-#endif
-#ifdef MAHJONG_HAS_BOARD
     if (TileMapController::ShareInstance) {
       TileMapController::ShareInstance->GetNode().SetActive(true);
       TileMapController::ShareInstance->PlayGame(levelStage);
     }
-#endif
   });
 }
 
 void UIManager::GameBackToUI() {
   MaskedSwitch(true, [this] {
-#ifdef MAHJONG_HAS_BOARD
     if (TileMapController::ShareInstance) TileMapController::ShareInstance->CleanAll();
-#endif
     SetShown(GameResultPanel, false);
-#ifdef MAHJONG_HAS_ALL_LEVEL
     SetShown(AllLevelPanel, false);
-#endif
     SetShown(GameStartPanel, false);
     SetShown(PausePanel, false);
-#ifdef MAHJONG_HAS_LEVEL_DISPLAY
     SetShown(StageLevelPanel, true);
-#endif
-#ifdef MAHJONG_HAS_ADS
     if (GVAdsMediation::ShareInstance && GVAdsMediation::ShareInstance->IsInterstitialReady())
       GVAdsMediation::ShareInstance->ShowInterstitial("");
-#endif
   });
 }
 
 void UIManager::ShowAllLevelPanel() {
   MaskedSwitch(true, [this] {
     SetShown(GameStartPanel, false);
-#ifdef MAHJONG_HAS_ALL_LEVEL
     if (AllLevelPanel) AllLevelPanel->ShowAllLevelPanel();
-#endif
   });
 }
 
 void UIManager::ShowStageLevel(const std::string& stageID) {
   MaskedSwitch(true, [this, stageID] {
-#ifdef MAHJONG_HAS_LEVEL_DISPLAY
     if (StageLevelPanel) StageLevelPanel->ShowStageLevelPanel(stageID);
-#endif
-#ifdef MAHJONG_HAS_ALL_LEVEL
     SetShown(AllLevelPanel, false);
-#endif
   });
 }
 
 void UIManager::StageLevelBackToAllStage() {
   MaskedSwitch(true, [this] {
     SetShown(GameResultPanel, false);
-#ifdef MAHJONG_HAS_LEVEL_DISPLAY
     SetShown(StageLevelPanel, false);
-#endif
-#ifdef MAHJONG_HAS_ALL_LEVEL
     SetShown(AllLevelPanel, true);
-#endif
   });
 }
 
 void UIManager::PackagesPanelBackToStart() {
   MaskedSwitch(true, [this] {
     SetShown(GameResultPanel, false);
-#ifdef MAHJONG_HAS_ALL_LEVEL
     SetShown(AllLevelPanel, false);
-#endif
     SetShown(GameStartPanel, true);
   });
 }
@@ -233,16 +172,12 @@ void UIManager::ShowGameResult(LevelStageData* stageData, bool completed) {
 }
 
 void UIManager::Test_GameFailed() {
-#ifdef MAHJONG_HAS_BOARD
   if (GameResultPanel && TileMapController::ShareInstance)
     GameResultPanel->ShowGameResult(TileMapController::ShareInstance->m_LevelData, false);
-#endif
 }
 
 void UIManager::ShowNoMatchPanel() {
-#ifdef MAHJONG_HAS_NO_MORE_MATCHES
   SetShown(NoMoreMatchesPanel, true);
-#endif
 }
 
 void UIManager::ShowToolPanel(EObjectType objectType) {
@@ -251,38 +186,20 @@ void UIManager::ShowToolPanel(EObjectType objectType) {
 }
 
 void UIManager::ShowAwardPanel(const AwardGroup& award, CallBackFunction callBack) {
-#ifdef MAHJONG_HAS_AWARD
   if (AwardPanel) AwardPanel->ShowAwardPanel(award, std::move(callBack));
-#else
-  (void)award;
-  (void)callBack;
-#endif
 }
 
 void UIManager::ShowShopPanel(EObjectType objectType, float t) {
-#ifdef MAHJONG_HAS_SHOP
   if (ShopPanel) ShopPanel->GotoTag(objectType, t);
-#else
-  (void)objectType;
-  (void)t;
-#endif
 }
 
 void UIManager::ShowTipsPanel(QZ_ENUM_TipsType tipsType, std::shared_ptr<Hashtable> hashtable,
                               Tips_CallBackFunction tips_CallBack) {
-#ifdef MAHJONG_HAS_TIPS
   if (TipsPanel) TipsPanel->ShowTips(tipsType, std::move(hashtable), std::move(tips_CallBack));
-#else
-  (void)tipsType;
-  (void)hashtable;
-  (void)tips_CallBack;
-#endif
 }
 
 void UIManager::ShowNoAdsPanel() {
-#ifdef MAHJONG_HAS_TIPS
   if (TipsPanel) TipsPanel->ShowTips(QZ_ENUM_TipsType::NoAds, nullptr, nullptr);
-#endif
 }
 
 // ---- the mask
@@ -328,16 +245,12 @@ bool UIManager::IsMaskShown() const { return image_MaskPanel && image_MaskPanel-
 // ---- play
 
 void UIManager::PauseGame() {
-#ifdef MAHJONG_HAS_BOARD
   if (TileMapController::ShareInstance) TileMapController::ShareInstance->GamePause();
-#endif
   if (HUD) HUD->GamePause();
 }
 
 void UIManager::ResumeGame() {
-#ifdef MAHJONG_HAS_BOARD
   if (TileMapController::ShareInstance) TileMapController::ShareInstance->GameResume();
-#endif
   if (HUD) HUD->GameResume();
 }
 

@@ -18,6 +18,7 @@
 #include "game_harness.h"
 #include "player/storing_data.h"
 #include "screens/u_switch_button.h"
+#include "screens/u_tips_panel.h"
 #include "screens/ui_game_pause.h"
 #include "screens/ui_game_result.h"
 #include "screens/ui_game_start.h"
@@ -333,6 +334,32 @@ TEST_F(GameTest, TheBottomBarRisesAboveTheBannerOnceItShows) {
   EXPECT_GT(hud->AdsSizeY, 0);
   EXPECT_FLOAT_EQ(hud->BottomFrame->AnchoredPosition().y, hud->ButtomFramePos.y + static_cast<float>(hud->AdsSizeY));
   EXPECT_FLOAT_EQ(Ui().GetBottomOffset(), hud->ButtomFramePos.y + static_cast<float>(hud->AdsSizeY));
+}
+
+}  // namespace
+
+namespace {
+
+// A level whose map has gone (or cannot be dealt) never leaves the player on an empty board: the
+// level list comes back with a notice that says so, and the board does not start.
+TEST_F(GameTest, ALevelWithoutItsMapReturnsToTheListWithANotice) {
+  { Game first(profile); first.Frames(2); }
+  Game game(profile);
+  game.Seconds(1);  // past the start-up's own fade
+  ASSERT_TRUE(game.Until([] { return Shown(Ui().GameStartPanel) && !Ui().IsMaskShown(); }));
+  LevelStageData* level = DDataManager::GetFirstLevel();
+  ASSERT_NE(level, nullptr);
+  level->MapData.reset();
+  level->ConfigurePath = "no_such_map";
+  Ui().PlayGame(level);
+  ASSERT_TRUE(game.Until([] { return Shown(Ui().StageLevelPanel) && !Ui().IsMaskShown(); }));
+  ASSERT_NE(Ui().TipsPanel->Current(), nullptr);
+  EXPECT_EQ(Ui().TipsPanel->Current()->TipsType, QZ_ENUM_TipsType::LevelUnavailable);
+  EXPECT_TRUE(Shown(Ui().TipsPanel));
+  EXPECT_FALSE(Board().GameStarted());
+  game.Seconds(3.5f);
+  EXPECT_FALSE(Shown(Ui().TipsPanel));  // the notice goes by itself
+  EXPECT_TRUE(Shown(Ui().StageLevelPanel));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "catalogue/d_data_manager.h"
+#include "catalogue/d_level.h"
 #include "catalogue/d_package_configure.h"
 #include "catalogue/level_stage_data.h"
 #include "engine/format.h"
@@ -246,7 +247,12 @@ void UIStatistics::Reflash() {
 
   if (!ListContent) return;
   rowsShown_ = 0;
-  for (LevelStageData* level = DDataManager::GetFirstLevel(); level; level = DDataManager::GetNextLevel(*level)) {
+  std::vector<LevelStageData*> levels;
+  if (const DLevel* packages = DDataManager::GetData<DLevel*>("LevelData", nullptr))
+    for (const auto& package : packages->ListLevels)
+      for (const auto& level : package->ListStageLevel)
+        if (level) levels.push_back(level.get());
+  for (LevelStageData* level : levels) {
     const PlayStatisticsRecord r = PlayStatistics::Level(level->StageID, level->LevelNum);
     if (r.Played == 0) continue;
     Node* row = Row(rowsShown_++);

@@ -6,6 +6,10 @@
 #include "board/collider_helper.h"
 #include "board/mahjong_element.h"
 #include "board/tile_map_controller.h"
+#include "board/model/layer_data.h"
+#include "catalogue/d_data_manager.h"
+#include "catalogue/d_level.h"
+#include "catalogue/d_package_configure.h"
 #include "catalogue/level_stage_data.h"
 #include "engine/render/box_collider2d.h"
 #include "screens/ui_manager.h"
@@ -70,9 +74,36 @@ float Gap(engine::Vec2 a, engine::Vec2 b) { return std::hypot(a.x - b.x, a.y - b
 
 }  // namespace
 
-TEST_F(GameTest, ZoomKeepsTheTileUnderThePointerUnderThePointer) {
+// The first level of the catalogue with at least `tiles` tiles.
+LevelStageData* LevelWith(size_t tiles) {
+  const DLevel* packages = DDataManager::GetData<DLevel*>("LevelData", nullptr);
+  if (!packages) return nullptr;
+  for (const auto& package : packages->ListLevels)
+    for (const auto& level : package->ListStageLevel) {
+      if (!level || (!level->MapData && !level->LoadMapData())) continue;
+      size_t n = 0;
+      for (const LayerData& layer : level->MapData->ListLayerData) n += layer.ListRowCell.size();
+      if (n >= tiles) return level.get();
+    }
+  return nullptr;
+}
+
+class ZoomTest : public GameTest, public ::testing::WithParamInterface<size_t> {};
+
+// On the first level and on a full board of stacked layers.
+INSTANTIATE_TEST_SUITE_P(Boards, ZoomTest, ::testing::Values(size_t{0}, size_t{144}));
+
+TEST_P(ZoomTest, ZoomKeepsTheTileUnderThePointerUnderThePointer) {
   Game game(profile);
   ASSERT_TRUE(WaitForPlay(game));
+  if (GetParam() > 0) {
+    LevelStageData* big = LevelWith(GetParam());
+    ASSERT_NE(big, nullptr);
+    UIManager::ShareInstance->PlayGame(big);
+    ASSERT_TRUE(game.Until([] { return !Board().GameStarted(); }));
+    ASSERT_TRUE(WaitForPlay(game));
+    ASSERT_GE(Board().TileUsedList.size(), GetParam());
+  }
   ASSERT_NE(BoardZoom::ShareInstance, nullptr);
   EXPECT_FLOAT_EQ(Zoom().Zoom(), 1);
   MahjongElement* tile = OffCentreFreeTile();

@@ -7,6 +7,8 @@
 #include "board/mahjong_element.h"
 #include "board/tile_map_controller.h"
 #include "catalogue/d_data_manager.h"
+#include "catalogue/d_level.h"
+#include "catalogue/d_package_configure.h"
 #include "catalogue/level_stage_data.h"
 #include "engine/preferences.h"
 #include "engine/ui/button.h"
@@ -229,4 +231,24 @@ TEST_F(GameTest, AGameContinuedFromItsSavedPositionIsNotANewGame) {
   ASSERT_TRUE(PlayToTheEnd(game));
   EXPECT_EQ(PlayStatistics::Total().Won, 1);
   EXPECT_EQ(PlayStatistics::Total().CurrentStreak, 1);
+}
+
+TEST_F(GameTest, TheStatisticsScreenListsPlayedLevelsOfEveryPackageInOrder) {
+  Game game(profile);
+  game.Until([] { return !Ui().IsMaskShown(); });
+  const DLevel* packages = DDataManager::GetData<DLevel*>("LevelData", nullptr);
+  ASSERT_NE(packages, nullptr);
+  ASSERT_GE(packages->ListLevels.size(), 2u);
+  // The third level of the last package, then the first of the first (listed first).
+  const LevelStageData& late = *packages->ListLevels.back()->ListStageLevel.at(2);
+  const LevelStageData& early = *packages->ListLevels.front()->ListStageLevel.at(0);
+  for (const LevelStageData* level : {&late, &early}) {
+    PlayStatistics::GameStarted(*level);
+    PlayStatistics::GameFinished(*level, true, 75, 1);
+  }
+  UIStatistics::ShareInstance->Show();
+  const std::vector<std::string> listed = UIStatistics::ShareInstance->ListedLevels();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], packages->ListLevels.front()->LevelName + " 001");
+  EXPECT_EQ(listed[1], packages->ListLevels.back()->LevelName + " 003");
 }

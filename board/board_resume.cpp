@@ -266,6 +266,18 @@ void BoardResume::OnHistoryChanged() {
   Save();
 }
 
+void BoardResume::SaveWhilePlaying() {
+  if (Board && History && TileMapController::ShareInstance == Board && BoardHistory::ShareInstance == History &&
+      Board->GameStarted() && !Board->TileUsedList.empty())
+    Save();
+}
+
+void BoardResume::OnApplicationPause(bool paused) {
+  if (paused) SaveWhilePlaying();
+}
+
+void BoardResume::OnApplicationQuit() { SaveWhilePlaying(); }
+
 void BoardResume::Update() {
   if (!pendingClock_ || !Board || !Board->GameStarted()) return;
   GlobalData::SharedInstance().CurGameTime = static_cast<float>(*pendingClock_);

@@ -1,8 +1,8 @@
 #pragma once
 // The level in progress, kept so that it can be continued after quitting or after the program was
 // killed: the level, the board (tiles, faces, cells), the undo history, the clock and the tools
-// used. It is written to the preferences store under "ResumeBoard" after every step, undo and redo,
-// and saved at once (the store writes a temporary file and renames it, so a kill leaves the last
+// used. It is written to the preferences store under "ResumeBoard" after every step, undo and redo
+// (and when the program quits or goes to the background during play), and saved at once (the store writes a temporary file and renames it, so a kill leaves the last
 // position or the one before, never a torn one). A won board forgets it.
 //
 // A saved text that cannot be read, or whose board no longer fits its level, is kept aside under
@@ -75,11 +75,15 @@ class BoardResume : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  // Quitting or going to the background in the middle of a level keeps its clock as it stands.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
   void OnDestroy() override;
 
  private:
   static void KeepAside(const std::string& text, const std::string& why);
   void OnHistoryChanged();
+  void SaveWhilePlaying();
   std::optional<int32_t> pendingClock_;
   std::optional<Position> armed_;
   std::string armedText_;

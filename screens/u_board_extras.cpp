@@ -31,7 +31,6 @@ namespace {
 
 const Color kBarInk = Color::Rgb(246, 240, 222);
 const Color kPanelInk = Color::Rgb(92, 58, 30);
-const Color kShade{0, 0, 0, 0.62f};
 
 std::shared_ptr<Sprite> Pic(const std::string& name) {
   auto sprite = Sprite::LoadResource("UI/" + name);
@@ -135,17 +134,6 @@ Button* Btn(RectTransform* rect, const std::string& picture, const std::shared_p
 
 void Click() { UtilsHelper::PlaySound(AudioTag::Sound_MenuClick, 1, false); }
 
-// A shaded popup with a cream panel; returns the panel's node.
-Node* Popup(Node& overlays, const std::string& name, Vec2 size, Node*& root) {
-  auto* rect = Fill(overlays, name);
-  root = &rect->GetNode();
-  Img(rect, Pic("white"), kShade);
-  auto* panel = At(*root, "Panel", {0.5f, 0.5f}, {0, 0}, size);
-  Img(panel, Pic("panel"));
-  root->SetActive(false);
-  return &panel->GetNode();
-}
-
 }  // namespace
 
 // ---- undo and redo buttons
@@ -185,8 +173,7 @@ UUndoButtons* UUndoButtons::Build(Node& playRoot) {
 // ---- offer to continue
 
 std::string UResumeOffer::MessageFor(const std::string& packageName, int32_t levelNum) {
-  return "You left level " + engine::Format("{0:D3}", levelNum + 1) +
-         (packageName.empty() ? "" : " of " + packageName) + "\nin the middle. Continue it?";
+  return "Continue level " + engine::Format("{0:D3}", levelNum + 1) + (packageName.empty() ? "" : " of " + packageName);
 }
 
 void UResumeOffer::Awake() { ShareInstance = this; }
@@ -215,10 +202,11 @@ void UResumeOffer::Update() {
       if (StartScreen) StartScreen->GetNode().SetActive(false);
     }
   }
-  // Asked once, when the start screen first shows.
-  if (asked_ || !StartScreen || !StartScreen->GetNode().ActiveInHierarchy()) return;
-  asked_ = true;
-  ShowIfSaved();
+  // Offered each time the start screen comes up, gone with it.
+  const bool home = StartScreen && StartScreen->GetNode().ActiveInHierarchy();
+  if (home && !startShown_) ShowIfSaved();
+  if (!home && startShown_ && Panel) Panel->SetActive(false);
+  startShown_ = home;
 }
 
 void UResumeOffer::OnClickContinue() {
@@ -238,19 +226,23 @@ void UResumeOffer::OnClickNewGame() {
 }
 
 UResumeOffer* UResumeOffer::Build(Node& overlays, UIGameStart* startScreen) {
-  // The component stays active to watch for the start screen; the popup under it is shown and hidden.
+  // The component stays active to watch the start screen; the card under it is shown and hidden.
+  // The card sits between the top bar and the title and leaves the start screen usable.
   Node* holder = &Fill(overlays, "ResumeOffer")->GetNode();
-  Node* root = nullptr;
-  Node* panel = Popup(*holder, "Popup", {620, 520}, root);
   auto* offer = holder->AddComponent<UResumeOffer>();
-  offer->Panel = root;
   offer->StartScreen = startScreen;
-  Label(At(*panel, "Title", {0.5f, 1}, {0, -80}, {540, 70}), "Welcome back!", 48, kPanelInk, true);
-  offer->Message = Label(At(*panel, "Message", {0.5f, 0.5f}, {0, 40}, {540, 150}), "", 34, kPanelInk);
-  Btn(At(*panel, "Continue", {0.5f, 0}, {-140, 100}, {250, 110}), "button_green", nullptr, "Continue",
-      [offer] { offer->OnClickContinue(); });
-  Btn(At(*panel, "NewGame", {0.5f, 0}, {140, 100}, {250, 110}), "button_orange", nullptr, "New game",
-      [offer] { offer->OnClickNewGame(); });
+  auto* card = At(*holder, "Card", {0.5f, 1}, {0, -196}, {640, 100});
+  offer->Panel = &card->GetNode();
+  Button* cont = Btn(card, "button_green", nullptr, "", [offer] { offer->OnClickContinue(); });
+  cont->GetNode().SetName("Continue");
+  Img(At(card->GetNode(), "PlayIcon", {0, 0.5f}, {56, 2}, {44, 44}), Pic("icon_play"))->raycastTarget = false;
+  auto* text = Place(card->GetNode(), "Message", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2, 2}, {-176, 0});
+  offer->Message = Label(text, "", 30, Color::White(), true);
+  offer->Message->wrap = false;
+  offer->Message->raycastTarget = false;
+  auto* close = At(card->GetNode(), "NewGame", {1, 0.5f}, {-48, 0}, {64, 64});
+  Btn(close, "button_round_orange", Pic("icon_close"), "", [offer] { offer->OnClickNewGame(); });
+  offer->Panel->SetActive(false);
   return offer;
 }
 
@@ -296,9 +288,9 @@ UUnwinnableNotice* UUnwinnableNotice::Build(Node& overlays) {
   Label(At(*root, "Title", {0.5f, 1}, {0, -62}, {600, 60}), "No way to clear this board", 40, kPanelInk, true);
   Label(At(*root, "Message", {0.5f, 0.5f}, {0, 12}, {600, 80}),
         "Whatever you pair next, some tiles will stay. Undo a step or shuffle the tiles.", 28, kPanelInk);
-  notice->UndoBtn = Btn(At(*root, "Undo", {0.5f, 0}, {-140, 78}, {240, 96}), "button_green", nullptr, "Undo",
+  notice->UndoBtn = Btn(At(*root, "NoticeUndo", {0.5f, 0}, {-140, 78}, {240, 96}), "button_green", nullptr, "Undo",
                         [notice] { notice->OnClickUndo(); });
-  Btn(At(*root, "Shuffle", {0.5f, 0}, {140, 78}, {240, 96}), "button_orange", nullptr, "Shuffle",
+  Btn(At(*root, "NoticeShuffle", {0.5f, 0}, {140, 78}, {240, 96}), "button_orange", nullptr, "Shuffle",
       [notice] { notice->OnClickShuffle(); });
   root->SetActive(false);
   return notice;

@@ -3,8 +3,8 @@
 // notice that the board can no longer be won.
 //
 // UUndoButtons sit in the HUD's bottom bar between the tools; each is grey while its step cannot
-// be taken. UResumeOffer shows once, over the start screen, when a level in progress was saved:
-// "Continue" plays it from where it was left, "New game" forgets it. UUnwinnableNotice slides in
+// be taken. UResumeOffer is a card on the start screen whenever a level in progress was saved: a
+// press plays it from where it was left, its close button forgets it. UUnwinnableNotice slides in
 // over the board as soon as the watch finds that the board cannot be cleared any more, offering
 // "Undo" and "Shuffle"; it goes away by itself with the next step.
 #include <string>
@@ -39,7 +39,7 @@ class UResumeOffer : public engine::Component {
   engine::Text* Message = nullptr;
   UIGameStart* StartScreen = nullptr;
 
-  // "You left level 005 of Jade" and, on a second line, "in the middle. Continue it?".
+  // "Continue level 005 of Jade".
   static std::string MessageFor(const std::string& packageName, int32_t levelNum);
 
   // Shows the offer when a saved level can be continued; false when there is none.
@@ -55,7 +55,7 @@ class UResumeOffer : public engine::Component {
   static UResumeOffer* Build(engine::Node& overlays, UIGameStart* startScreen);
 
  private:
-  bool asked_ = false;
+  bool startShown_ = false;
   LevelStageData* continuing_ = nullptr;  // until its board stands
 };
 

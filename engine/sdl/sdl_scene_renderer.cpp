@@ -290,17 +290,23 @@ bool SdlSceneRenderer::Draw(Scene& scene, int width, int height, Mode mode) {
     // drawn again: that part of the layer, then the calls over it.
     bool targetOnLayer = lastValid_ && !stats_.layerMade && last_->SameCanvas(cur) &&
                          cutBetween(*last_, *layerFrame_, layerCalls_) == layerCalls_;
-    PixelBox damage = targetOnLayer ? Damage(cur, *last_, layerCalls_) : PixelBox::Whole(cur.width, cur.height);
-    if (damage.Empty()) {
+    std::vector<PixelBox> damage;
+    if (targetOnLayer) damage = Damage(cur, *last_, layerCalls_);
+    else damage.push_back(PixelBox::Whole(cur.width, cur.height));
+    long area = 0;
+    for (const PixelBox& b : damage) area += b.Area();
+    if (area == 0) {
       stats_.drawn = false;
-    } else if (damage.Area() * 10 >= static_cast<long>(cur.width) * cur.height * 6) {
+    } else if (area * 10 >= static_cast<long>(cur.width) * cur.height * 6) {
       SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
       stats_.callsPlayed = Play(cur, layerCalls_, n);
     } else {
-      SDL_Rect r{damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0};
-      SDL_RenderCopy(renderer_, layer_, &r, &r);
+      for (const PixelBox& b : damage) {
+        SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        SDL_RenderCopy(renderer_, layer_, &r, &r);
+      }
       stats_.callsPlayed = Play(cur, layerCalls_, n, &damage);
-      stats_.damaged = r.w * r.h;
+      stats_.damaged = static_cast<int>(area);
     }
   } else {
     Clear(cur);
@@ -384,36 +390,52 @@ SdlSceneRenderer::PixelBox SdlSceneRenderer::BoundsOf(const Frame& frame, const 
   return b;
 }
 
-SdlSceneRenderer::PixelBox SdlSceneRenderer::Damage(const Frame& cur, const Frame& last, size_t from) {
+std::vector<SdlSceneRenderer::PixelBox> SdlSceneRenderer::Damage(const Frame& cur, const Frame& last, size_t from) {
   // What the calls that differ covered or cover now...
-  PixelBox d;
+  std::vector<PixelBox> boxes;
   size_t m = std::max(cur.calls.size(), last.calls.size());
   for (size_t i = from; i < m; ++i) {
     const Call* was = i < last.calls.size() ? &last.calls[i] : nullptr;
     const Call* now = i < cur.calls.size() ? &cur.calls[i] : nullptr;
     if (was && now && *was == *now && now->op != Call::Geometry) continue;
-    if (was) d = d.Union(BoundsOf(last, *was));
-    if (now) d = d.Union(BoundsOf(cur, *now));
+    for (PixelBox b : {was ? BoundsOf(last, *was) : PixelBox{}, now ? BoundsOf(cur, *now) : PixelBox{}})
+      if (!b.Empty()) boxes.push_back(b);
   }
-  // ...grown until every call that touches it lies inside it, so that no call is drawn in part
-  // (a renderer may sample a cut picture differently) and none outside it is touched.
-  for (bool grown = !d.Empty(); grown;) {
+  // Many small boxes are one: past a handful, keeping them apart costs more than it spares.
+  constexpr size_t kMostBoxes = 8;
+  // ...grown until every call that touches a box lies inside it, so that no call is drawn in part
+  // (a renderer may sample a cut picture differently) and none outside the boxes is touched, and
+  // boxes that overlap made one: in the end every call lies in one box or meets none.
+  for (bool grown = true; grown;) {
     grown = false;
+    for (size_t a = 0; a < boxes.size(); ++a)
+      for (size_t b = boxes.size(); b-- > a + 1;)
+        if (boxes[a].Meets(boxes[b]) || boxes.size() > kMostBoxes) {
+          boxes[a] = boxes[a].Union(boxes[b]);
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(b));
+          grown = true;
+        }
     for (size_t i = from; i < cur.calls.size(); ++i) {
-      PixelBox b = BoundsOf(cur, cur.calls[i]);
-      if (b.Empty() || !b.Meets(d) || d.Holds(b)) continue;
-      d = d.Union(b);
-      grown = true;
+      PixelBox c = BoundsOf(cur, cur.calls[i]);
+      if (c.Empty()) continue;
+      for (PixelBox& d : boxes)
+        if (c.Meets(d) && !d.Holds(c)) {
+          d = d.Union(c);
+          grown = true;
+        }
     }
   }
-  return d;
+  return boxes;
 }
 
-int SdlSceneRenderer::Play(const Frame& frame, size_t from, size_t to, const PixelBox* only) {
+int SdlSceneRenderer::Play(const Frame& frame, size_t from, size_t to, const std::vector<PixelBox>* only) {
   int played = 0;
   for (size_t i = from; i < to; ++i) {
     const Call& c = frame.calls[i];
-    if (only && c.op != Call::Clip && c.op != Call::Unclip && !BoundsOf(frame, c).Meets(*only)) continue;
+    if (only && c.op != Call::Clip && c.op != Call::Unclip) {
+      PixelBox b = BoundsOf(frame, c);
+      if (std::none_of(only->begin(), only->end(), [&](const PixelBox& d) { return b.Meets(d); })) continue;
+    }
     ++played;
     switch (c.op) {
       case Call::Copy:

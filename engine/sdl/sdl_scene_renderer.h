@@ -60,7 +60,7 @@ class SdlSceneRenderer {
     bool layerMade = false;   // the cached layer was drawn anew
     int calls = 0;            // calls in the frame's list
     int callsPlayed = 0;      // calls actually played (after the layer)
-    int damaged = 0;          // pixels drawn again when only a part was, else 0
+    int damaged = 0;          // pixels drawn again when only parts were, else 0
   };
   const Stats& LastStats() const { return stats_; }
 
@@ -83,7 +83,8 @@ class SdlSceneRenderer {
     }
   };
   static PixelBox BoundsOf(const Frame& frame, const Call& call);
-  static PixelBox Damage(const Frame& cur, const Frame& last, size_t from);
+  // The parts of the target to draw again, apart from one another.
+  static std::vector<PixelBox> Damage(const Frame& cur, const Frame& last, size_t from);
   void Build(Scene& scene, Frame& frame);
   void BuildWorld(Scene& scene, Frame& frame);
   void AddSprite(const SpriteRenderer& r, Frame& frame);
@@ -91,8 +92,8 @@ class SdlSceneRenderer {
   void BuildCanvases(Scene& scene, Frame& frame);
   void AddImage(const Image& image, float alpha, Frame& frame);
   void AddText(const Text& text, float alpha, Frame& frame);
-  // Plays calls [from, to) (only those that touch `only` when given); returns how many.
-  int Play(const Frame& frame, size_t from, size_t to, const PixelBox* only = nullptr);
+  // Plays calls [from, to) (only those that touch a box of `only` when given); returns how many.
+  int Play(const Frame& frame, size_t from, size_t to, const std::vector<PixelBox>* only = nullptr);
   void Clear(const Frame& frame);
   bool MakeLayer(const Frame& frame);
   TTF_Font* FontFor(const std::string& file, int pixelSize, bool bold);

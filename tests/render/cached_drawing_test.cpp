@@ -212,7 +212,7 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
     EXPECT_LE(drawer.LastStats().callsPlayed, drawer.LastStats().calls / 2);
     // Only the part of the target that changed is drawn again.
     EXPECT_GT(drawer.LastStats().damaged, 0);
-    EXPECT_LT(drawer.LastStats().damaged, kW * kH);
+    EXPECT_LT(drawer.LastStats().damaged, kW * kH / 4);
 
     if (onTexture) {
       // A resize makes a new frame texture: the backend says so and the next frame is whole.

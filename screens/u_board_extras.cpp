@@ -279,19 +279,24 @@ void UUnwinnableNotice::OnClickShuffle() {
 }
 
 UUnwinnableNotice* UUnwinnableNotice::Build(Node& overlays) {
-  // A card over the lower part of the board, without a shade: the board stays in view.
-  auto* rect = At(overlays, "UnwinnableNotice", {0.5f, 0}, {0, 420}, {660, 330});
+  // A card just above the bottom bar, without a shade: the board stays in view and in play.
+  auto* rect = At(overlays, "UnwinnableNotice", {0.5f, 0}, {0, 372}, {680, 260});
   Node* root = &rect->GetNode();
   Img(rect, Pic("panel"));
   auto* notice = root->AddComponent<UUnwinnableNotice>();
   notice->Panel = root;
-  Label(At(*root, "Title", {0.5f, 1}, {0, -62}, {600, 60}), "No way to clear this board", 40, kPanelInk, true);
-  Label(At(*root, "Message", {0.5f, 0.5f}, {0, 12}, {600, 80}),
-        "Whatever you pair next, some tiles will stay. Undo a step or shuffle the tiles.", 28, kPanelInk);
-  notice->UndoBtn = Btn(At(*root, "NoticeUndo", {0.5f, 0}, {-140, 78}, {240, 96}), "button_green", nullptr, "Undo",
+  Label(At(*root, "Title", {0.5f, 1}, {0, -52}, {560, 56}), "No way to clear this board", 38, kPanelInk, true);
+  Label(At(*root, "Message", {0.5f, 0.5f}, {0, 14}, {600, 72}),
+        "Whatever you pair next, some tiles will stay. Undo a step or shuffle the tiles.", 26, kPanelInk);
+  notice->UndoBtn = Btn(At(*root, "NoticeUndo", {0.5f, 0}, {-140, 62}, {230, 84}), "button_green", nullptr, "Undo",
                         [notice] { notice->OnClickUndo(); });
-  Btn(At(*root, "NoticeShuffle", {0.5f, 0}, {140, 78}, {240, 96}), "button_orange", nullptr, "Shuffle",
+  Btn(At(*root, "NoticeShuffle", {0.5f, 0}, {140, 62}, {230, 84}), "button_orange", nullptr, "Shuffle",
       [notice] { notice->OnClickShuffle(); });
+  Btn(At(*root, "NoticeClose", {1, 1}, {-44, -44}, {56, 56}), "button_round_blue", Pic("icon_close"), "",
+      [notice] {
+        Click();
+        notice->Hide();
+      });
   root->SetActive(false);
   return notice;
 }

@@ -4,9 +4,9 @@
 //
 // UUndoButtons sit in the HUD's bottom bar between the tools; each is grey while its step cannot
 // be taken. UResumeOffer is a card on the start screen whenever a level in progress was saved: a
-// press plays it from where it was left, its close button forgets it. UUnwinnableNotice slides in
-// over the board as soon as the watch finds that the board cannot be cleared any more, offering
-// "Undo" and "Shuffle"; it goes away by itself with the next step.
+// press plays it from where it was left, its close button forgets it. UUnwinnableNotice shows
+// above the bottom bar as soon as the watch finds that the board cannot be cleared any more,
+// offering "Undo" and "Shuffle"; it goes away with its close button or by itself with the next step.
 #include <string>
 
 #include "engine/component.h"

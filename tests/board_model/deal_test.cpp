@@ -106,6 +106,8 @@ TEST_F(DealTest, FastDealMatchesTheRecordByRecordDeal) {
       {"row", [] { return Row(8); }, 2},
       // Tiles sharing cells: a later tile overwrites an earlier one's cells, unsorted file order.
       {"overlaps", [] { return Layers({{{2, 8}, {2, 2}, {2, 3}, {3, 5}, {2, 6}, {6, 2}}, {{2, 4}, {3, 4}}}); }, 2},
+      // The top tile lies on five overlapping tiles: more than a list holds inline.
+      {"five below", [] { return Layers({{{2, 2}, {2, 3}, {2, 4}, {3, 2}, {3, 3}, {8, 2}, {8, 6}}, {{3, 3}}}); }, 2},
   };
   for (const Layout& layout : layouts) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {

@@ -256,6 +256,11 @@ void UUnwinnableNotice::OnDestroy() {
 
 bool UUnwinnableNotice::IsShown() const { return Panel && Panel->ActiveSelf(); }
 
+void UUnwinnableNotice::Update() {
+  TileMapController* b = TileMapController::ShareInstance;
+  if (!b || !b->GetNode().ActiveInHierarchy() || !b->GameStarted() || b->TileUsedList.empty()) Hide();
+}
+
 void UUnwinnableNotice::Show() {
   if (!Panel) return;
   if (UndoBtn) UndoBtn->SetInteractable(BoardHistory::ShareInstance && BoardHistory::ShareInstance->CanUndo());

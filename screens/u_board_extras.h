@@ -72,6 +72,8 @@ class UUnwinnableNotice : public engine::Component {
   void OnClickShuffle();
 
   void Awake() override;
+  // Goes away with the board (home, level list, result).
+  void Update() override;
   void OnDestroy() override;
 
   static UUnwinnableNotice* Build(engine::Node& overlays);

@@ -60,6 +60,15 @@ TEST_F(BoardWatchTest, ABoardThatCanNoLongerBeWonShowsTheNoticeAndUndoTakesItAwa
   EXPECT_TRUE(log.Contains("BoardWatch: the board can no longer be won", 'I'));
   MahjongElement *x = nullptr, *y = nullptr;
   EXPECT_FALSE(watch->SafePair(x, y)) << "no safe pair on a lost board";
+  notice->Hide();
+  Steps(2);
+  EXPECT_FALSE(notice->IsShown()) << "closed, it stays closed for this board";
+  notice->Show();
+  board->GetNode().SetActive(false);  // the player went home
+  Steps(1);
+  EXPECT_FALSE(notice->IsShown()) << "the notice goes with the board";
+  board->GetNode().SetActive(true);
+  Steps(1);
 
   notice->OnClickUndo();
   EXPECT_FALSE(notice->IsShown());

@@ -49,6 +49,9 @@ void UIHUD::Start() {
     center->addEventListener(MsgEvent::Key_UpdateCoin, OnNotificationDelegate(this, &UIHUD::OnUpdateCoin));
     subscribed_ = true;
   }
+  // The first screen announces itself while the scene is being built, before this listens: start
+  // from the player's totals so the bar never shows a stale count.
+  if (Text_Star) Text_Star->text = std::to_string(StoringData::TotalStar);
 }
 
 void UIHUD::OnDestroy() {

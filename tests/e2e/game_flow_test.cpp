@@ -121,6 +121,7 @@ TEST_F(GameTest, ALevelWonByTouchesIsGradedPaidAndKept) {
   // A new launch reads the same result back.
   Game again(profile);
   again.Frames(2);
+  EXPECT_EQ(Ui().HUD->Text_Star->text, std::to_string(stars));  // the start screen's star count
   auto stored = StoringData::GetLevelStageData(stage, 0);
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->StarNum, stars);

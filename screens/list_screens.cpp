@@ -251,7 +251,7 @@ NodeTemplate LevelThumnailTemplate() {
     thumb->Sprite_Thumnail_Grid_Unlock = Pic("Thumnail/cell_unlock");
     thumb->Sprite_Thumnail_Grid_Lock = Pic("Thumnail/cell_lock");
 
-    thumb->LevelLabel = Label(*root, "Level", {0, 1}, {14, -6}, {90, 40}, "01", 30, kInk, TextAnchor::MiddleLeft, true);
+    thumb->LevelLabel = Label(*root, "Level", {0, 1}, {26, -24}, {80, 36}, "01", 26, kInk, TextAnchor::MiddleLeft, true);
 
     RectTransform* stars = At(*root, "Stars", {0.5f, 0}, {0, 77}, {150, 40});
     thumb->starRoot = &stars->GetNode();

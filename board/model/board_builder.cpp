@@ -3,8 +3,13 @@
 #include <algorithm>
 
 void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
-  if (built_ && layers == layers_ && cols == cols_ && cells == cells_) return;
+  if (built_ && layers == layers_ && cols == cols_ && cells == cells_) {
+    repeated_ = true;
+    return;
+  }
   built_ = true;
+  repeated_ = false;
+  imagesReady_ = false;
   ++generation_;
   layers_ = layers;
   cols_ = cols;
@@ -90,7 +95,12 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
   downFill_.assign(downBegin_.begin(), downBegin_.end() - 1);
   for (int i = 0; i < n; ++i)
     for (uint8_t u = 0; u < links_[i].up; ++u) down_[downFill_[links_[i].upOf[u]]++] = i;
+}
 
+void BoardBuilder::PrepareImages() {
+  if (imagesReady_ || !repeated_) return;
+  imagesReady_ = true;
+  const int n = static_cast<int>(links_.size());
   constexpr int32_t kSize = static_cast<int32_t>(sizeof(MahjongBaseData));
   images_.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {

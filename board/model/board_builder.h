@@ -36,11 +36,14 @@ class BoardBuilder {
   void Build(const std::vector<Cell>& cells, int layers, int cols);
   // Changes whenever Build makes a new graph.
   uint64_t Generation() const { return generation_; }
+  // Once the last Build found the graph it had (a layout dealt again), makes the table that
+  // writes the records' links without a loop a list; a layout dealt once is not worth it.
+  void PrepareImages();
 
   // Sets the four neighbour lists of record i, tile i of a list that starts at base. The record
   // is a new one: its lists hold nothing yet.
   void WriteLinks(MahjongBaseData& record, MahjongBaseData* base, size_t i) const {
-    const Image& m = images_[i];
+    const Image& m = imagesReady_ ? images_[i] : kNoImage;
     if (m.count[3] <= 4) {
       // Every slot written from the padded table, whatever the counts: no branch on them.
       char* at = reinterpret_cast<char*>(base);
@@ -68,6 +71,8 @@ class BoardBuilder {
  private:
   // The layout the graph was built from.
   bool built_ = false;
+  bool repeated_ = false;  // the last Build kept the graph
+  bool imagesReady_ = false;
   uint64_t generation_ = 0;
   int layers_ = 0, cols_ = 0;
   std::vector<Cell> cells_;
@@ -87,4 +92,5 @@ class BoardBuilder {
     uint32_t count[4];
   };
   std::vector<Image> images_;
+  static constexpr Image kNoImage{{}, {0, 0, 0, 5}};  // takes the list form
 };

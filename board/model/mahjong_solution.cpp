@@ -264,6 +264,7 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
   }
 
   // The attempts run on a compact copy of the graph; the records are written once, at the end.
+  work.builder.PrepareImages();
   work.play.Build(work.builder);
   for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
     ++stats.attempts;
@@ -344,6 +345,7 @@ bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, Mahjon
     ++stats.repairs;
   }
 
+  work.builder.PrepareImages();
   work.play.Build(work.builder);
   for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
     ++stats.attempts;

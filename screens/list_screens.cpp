@@ -547,7 +547,9 @@ UTipsPanel* BuildTipsPanel(Node& parent) {
                                  1.5f, false},
                           Notice{QZ_ENUM_TipsType::NoAds, "NoAds", "No video available right now", 1.5f, true},
                           Notice{QZ_ENUM_TipsType::LevelUnavailable, "LevelUnavailable",
-                                 "This level could not be opened", 3.0f, true}}) {
+                                 "This level could not be opened", 3.0f, true},
+                          Notice{QZ_ENUM_TipsType::PackageLocked, "PackageLocked",
+                                 "Collect more stars to open this package", 2.0f, true}}) {
     RectTransform* frame = At(root, n.name, {0.5f, 0.5f}, {0, 0}, {580, 170});
     frame->GetNode().AddComponent<CanvasGroup>();
     Image* image = AddImage(frame->GetNode(), Pic("UI/panel_dark", 32));

@@ -12,7 +12,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "player/storing_data.h"
+#include "flow/audio_tag.h"
+#include "screens/tip_frame.h"
 #include "screens/ui_manager.h"
+#include "support/utils_helper.h"
 
 void UAllLevelItem::OnEnable() {
   if (Data && !showing_) Show();
@@ -54,5 +57,12 @@ void UAllLevelItem::Show() {
 }
 
 void UAllLevelItem::OnClick() {
-  if (Data && UIManager::ShareInstance) UIManager::ShareInstance->ShowStageLevel(Data->ID);
+  if (!Data || !UIManager::ShareInstance) return;
+  // A package opens by stars: while it is locked its row says so and its levels stay closed.
+  if (IsLockedByStars(*Data)) {
+    UtilsHelper::PlaySound(AudioTag::Sound_MenuClick, 1, false);
+    UIManager::ShareInstance->ShowTipsPanel(QZ_ENUM_TipsType::PackageLocked, nullptr, nullptr);
+    return;
+  }
+  UIManager::ShareInstance->ShowStageLevel(Data->ID);
 }

@@ -16,6 +16,7 @@
 #include "screens/u_all_level_panel.h"
 #include "screens/u_level_display_panel.h"
 #include "screens/u_level_page_item.h"
+#include "screens/u_tips_panel.h"
 #include "screens/ui_level_thumnail.h"
 #include "screens/ui_manager.h"
 #include "screens/ui_scroll_view_indicator.h"
@@ -125,18 +126,28 @@ TEST_F(LevelListsTest, RowsShowStarsAndCompletion) {
   }
 }
 
-TEST_F(LevelListsTest, PressingARowOpensItsLevelListEvenWhenLocked) {
+TEST_F(LevelListsTest, PressingAnOpenRowOpensItsLevelListAndALockedOneSaysSo) {
   AddPackage("p1", "Bamboo", 3);
   AddPackage("p2", "Lotus", 4, 30);
+  UTipsPanel* tips = BuildTipsPanel(*uiRoot);
+  manager->TipsPanel = tips;
   packages->ShowAllLevelPanel();
   Frame();
-  UAllLevelItem* row = RowOf("p2");
-  Click(Centre(*row->Text_LevelName));
+
+  Click(Centre(*RowOf("p2")->Text_LevelName));  // 0 of 30 stars
+  Frame();
+  EXPECT_TRUE(packages->GetNode().ActiveSelf());
+  EXPECT_FALSE(levels->GetNode().ActiveSelf());
+  ASSERT_NE(tips->Current(), nullptr);
+  EXPECT_EQ(tips->Current()->TipsType, QZ_ENUM_TipsType::PackageLocked);
+  tips->OnClickClosed();
+
+  Click(Centre(*RowOf("p1")->Text_LevelName));
   Frame();
   EXPECT_FALSE(packages->GetNode().ActiveSelf());
   EXPECT_TRUE(levels->GetNode().ActiveSelf());
-  EXPECT_EQ(levels->stageLevelConfigure->ID, "p2");
-  EXPECT_EQ(GlobalData::SharedInstance().CurrentPackageData->ID, "p2");
+  EXPECT_EQ(levels->stageLevelConfigure->ID, "p1");
+  EXPECT_EQ(GlobalData::SharedInstance().CurrentPackageData->ID, "p1");
 }
 
 TEST_F(LevelListsTest, TwentyLevelsMakeThreePagesAndThreeDots) {

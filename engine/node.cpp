@@ -88,6 +88,7 @@ std::unique_ptr<Node> Node::Unlink() {
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
+  ++layoutSerial_;
   return self;
 }
 
@@ -114,6 +115,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   parent->children_.push_back(std::move(self));
+  ++layoutSerial_;
   if (worldPositionStays) {
     Vec3 ps = parent->LossyScale();
     localScale_ = Divide(worldScale, ps);
@@ -135,6 +137,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
   Node* raw = child.get();
   raw->parent_ = this;
   children_.push_back(std::move(child));
+  ++layoutSerial_;
   raw->RefreshActive();
   return raw;
 }
@@ -214,11 +217,9 @@ Vec3 Node::Position() const {
 }
 
 void Node::SetPosition(Vec3 world) {
-  if (!parent_) {
-    localPosition_ = world;
-    return;
-  }
-  localPosition_ = Divide(world - parent_->Position(), parent_->LossyScale());
+  Vec3 local = parent_ ? Divide(world - parent_->Position(), parent_->LossyScale()) : world;
+  if (!(local == localPosition_)) ++layoutSerial_;
+  localPosition_ = local;
 }
 
 Vec3 Node::LossyScale() const {

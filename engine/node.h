@@ -9,6 +9,7 @@
 // template (Scene::NewDetachedNode, engine/node_template.h) and then adopted with AddChild. A detached
 // node is not in the scene: it is not active in the hierarchy and gets no frame calls.
 // Nodes are never freed during a frame: Destroy (engine/scene.h) takes effect at the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,9 +79,20 @@ class Node {
 
   // ---- transform ----
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    if (!(p == localPosition_)) ++layoutSerial_;
+    localPosition_ = p;
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    if (!(s == localScale_)) ++layoutSerial_;
+    localScale_ = s;
+  }
+  // Counts, over every scene, the changes that can move an interface layout: local positions and
+  // scales, parents, and whatever RectTransform reports through TouchLayout. A layout laid out at
+  // one value is still right while the value stays the same.
+  static uint64_t LayoutSerial() { return layoutSerial_; }
+  static void TouchLayout() { ++layoutSerial_; }
   // World position = parent's world position + parent's world scale * local position.
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -142,6 +154,7 @@ class Node {
   const std::shared_ptr<detail::Liveness>& LivenessToken() const { return life_; }
 
  private:
+  static inline uint64_t layoutSerial_ = 0;
   friend class Scene;
   friend class Component;
   Node(Scene& scene, std::string name);

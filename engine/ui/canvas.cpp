@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/node.h"
 #include "engine/render/screen.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas_scaler.h"
@@ -29,15 +30,30 @@ void Canvas::OnDestroy() { std::erase(Canvases(), this); }
 void Canvas::Refresh() {
   float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
   auto* scaler = GetNode().GetComponent<CanvasScaler>();
-  scaleFactor_ = scaler ? scaler->ScaleFor(w, h) : 1.0f;
-  if (scaleFactor_ <= 0) scaleFactor_ = 1;
+  float scale = scaler ? scaler->ScaleFor(w, h) : 1.0f;
+  if (scale <= 0) scale = 1;
+  // Nothing that a layout reads changed since the last one: the tree is still where it belongs.
+  if (laidOut_ && w == laidOutWidth_ && h == laidOutHeight_ && scale == scaleFactor_ &&
+      Node::LayoutSerial() == laidOutSerial_)
+    return;
+  scaleFactor_ = scale;
   Node& n = GetNode();
   // A canvas sits at the top of the scene: its world and local transforms are the same.
   n.SetLocalPosition({w / 2, h / 2, n.LocalPosition().z});
   n.SetLocalScale({scaleFactor_, scaleFactor_, 1});
-  rect_->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rect_->SetPivot({0.5f, 0.5f});
-  rect_->SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
+  Vec2 centre{0.5f, 0.5f}, size{w / scaleFactor_, h / scaleFactor_};
+  if (rect_->AnchorMin() == centre && rect_->AnchorMax() == centre && rect_->Pivot() == centre &&
+      rect_->SizeDelta() == size) {
+    rect_->LayoutSubtree();  // what the setters below would do, once instead of three times
+  } else {
+    rect_->SetAnchors(centre, centre);
+    rect_->SetPivot(centre);
+    rect_->SetSizeDelta(size);
+  }
+  laidOut_ = true;
+  laidOutWidth_ = w;
+  laidOutHeight_ = h;
+  laidOutSerial_ = Node::LayoutSerial();
 }
 
 std::vector<Canvas*> Canvas::AllInDrawOrder() {

@@ -4,6 +4,7 @@
 // the screen in interface units, so interface world coordinates are screen pixels (origin bottom-
 // left). Canvases draw in ascending sortingOrder; inside a canvas children draw after (over) their
 // parent, later siblings over earlier ones.
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -25,7 +26,8 @@ class Canvas : public Component {
 
   float ScaleFactor() const { return scaleFactor_; }
   RectTransform& GetRectTransform() const { return *rect_; }
-  // Places the canvas for the current screen and lays out its tree.
+  // Places the canvas for the current screen and lays out its tree. Skipped when neither the screen,
+  // the scale nor anything a layout reads (Node::LayoutSerial) changed since the last time.
   void Refresh();
 
   // Every live canvas, in draw order (active or not).
@@ -38,6 +40,10 @@ class Canvas : public Component {
  private:
   RectTransform* rect_ = nullptr;
   float scaleFactor_ = 1;
+  // What the last layout was made for; Refresh lays out again only when one of them changed.
+  bool laidOut_ = false;
+  float laidOutWidth_ = 0, laidOutHeight_ = 0;
+  uint64_t laidOutSerial_ = 0;
 };
 
 }  // namespace engine

@@ -8,7 +8,23 @@ namespace {
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 }  // namespace
 
-void RectTransform::Awake() { LayoutSubtree(); }
+void RectTransform::Awake() {
+  Node::TouchLayout();
+  LayoutSubtree();
+}
+
+void RectTransform::OnDestroy() { Node::TouchLayout(); }
+
+std::array<float, 10> RectTransform::Inputs() const {
+  return {anchorMin_.x,         anchorMin_.y,         anchorMax_.x, anchorMax_.y, pivot_.x,
+          pivot_.y,             anchoredPosition_.x,  anchoredPosition_.y,
+          sizeDelta_.x,         sizeDelta_.y};
+}
+
+void RectTransform::Relayout(const std::array<float, 10>& before) {
+  if (Inputs() != before) Node::TouchLayout();
+  LayoutSubtree();
+}
 
 RectTransform* RectTransform::ParentRect() const {
   Node* p = GetNode().Parent();
@@ -44,67 +60,77 @@ Vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - Mul(sizeDelt
 Vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + Mul(sizeDelta_, Vec2{1, 1} - pivot_); }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+  auto before = Inputs();
   anchorMin_ = v;
-  LayoutSubtree();
+  Relayout(before);
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
+  auto before = Inputs();
   anchorMax_ = v;
-  LayoutSubtree();
+  Relayout(before);
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  auto before = Inputs();
   anchorMin_ = min;
   anchorMax_ = max;
-  LayoutSubtree();
+  Relayout(before);
 }
 void RectTransform::SetPivot(Vec2 v) {
+  auto before = Inputs();
   AdoptDirectMove();
   pivot_ = v;
-  LayoutSubtree();
+  Relayout(before);
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+  auto before = Inputs();
   AdoptDirectMove();
   anchoredPosition_ = v;
-  LayoutSubtree();
+  Relayout(before);
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
+  auto before = Inputs();
   AdoptDirectMove();
   sizeDelta_ = v;
-  LayoutSubtree();
+  Relayout(before);
 }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
+  auto before = Inputs();
   AdoptDirectMove();
   Vec2 delta = v - (anchoredPosition_ - Mul(sizeDelta_, pivot_));
   sizeDelta_ = sizeDelta_ - delta;
   anchoredPosition_ = anchoredPosition_ + Mul(delta, Vec2{1, 1} - pivot_);
-  LayoutSubtree();
+  Relayout(before);
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
+  auto before = Inputs();
   AdoptDirectMove();
   Vec2 delta = v - (anchoredPosition_ + Mul(sizeDelta_, Vec2{1, 1} - pivot_));
   sizeDelta_ = sizeDelta_ + delta;
   anchoredPosition_ = anchoredPosition_ + Mul(delta, pivot_);
-  LayoutSubtree();
+  Relayout(before);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  auto before = Inputs();
   AdoptDirectMove();
   Vec2 parent = ParentSize();
   if (axis == Axis::Horizontal)
     sizeDelta_.x = size - parent.x * (anchorMax_.x - anchorMin_.x);
   else
     sizeDelta_.y = size - parent.y * (anchorMax_.y - anchorMin_.y);
-  LayoutSubtree();
+  Relayout(before);
 }
 
 void RectTransform::StretchToParent() {
+  auto before = Inputs();
   anchorMin_ = {0, 0};
   anchorMax_ = {1, 1};
   sizeDelta_ = {0, 0};
   anchoredPosition_ = {0, 0};
   applied_ = false;
-  LayoutSubtree();
+  Relayout(before);
 }
 
 void RectTransform::AdoptDirectMove() {

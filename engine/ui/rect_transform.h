@@ -11,6 +11,8 @@
 // The rectangle is laid out against the parent node's RectTransform; the result is the node's local
 // position, so its scale, children and world position behave like any node's. Moving the node
 // directly (a node tween, SetLocalPosition) moves the anchored position by the same amount.
+#include <array>
+
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -56,8 +58,13 @@ class RectTransform : public Component {
   // it over every canvas each frame; setters run it for their own subtree at once.
   void LayoutSubtree();
   void Awake() override;
+  void OnDestroy() override;
 
  private:
+  // Anchors, pivot, position and size, for telling whether a setter changed anything.
+  std::array<float, 10> Inputs() const;
+  // Lays the subtree out again, and tells the layout caches when the inputs differ from `before`.
+  void Relayout(const std::array<float, 10>& before);
   void ApplyLayout();
   void AdoptDirectMove();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/log.h"
 #include "engine/render/screen.h"
 #include "engine/scene.h"
@@ -56,6 +58,78 @@ TEST(CanvasTest, CanvasCoversTheScreenInReferenceUnits) {
   corner->SetPivot({1, 0});
   corner->SetSizeDelta({100, 50});
   ExpectRect(corner->WorldRect(), {1300, 0, 200, 100}, "corner");
+  Screen::Reset();
+}
+
+// Refresh lays a canvas out again only when something a layout reads changed. After every change
+// below, what the canvases show must be what a full layout gives, and a still screen must settle:
+// refreshing twice in a row changes nothing, with two canvases refreshing in turn.
+TEST(CanvasTest, RefreshFollowsEveryChangeALayoutReadsAndSettlesWhenNothingChanges) {
+  Log::SetStderr(false);
+  Screen::Reset();
+  Screen::SetSize(750, 1334);
+  Scene scene;
+  Node* hudNode = scene.CreateNode("Hud");
+  auto* hud = hudNode->AddComponent<Canvas>();
+  auto* scaler = hudNode->AddComponent<CanvasScaler>();
+  Node* popupNode = scene.CreateNode("Popup");
+  auto* popup = popupNode->AddComponent<Canvas>();
+  popup->sortingOrder = 1;
+  auto stretched = [](Node* under, const char* name, Vec2 sizeDelta) {
+    auto* rt = under->CreateChild(name)->AddComponent<RectTransform>();
+    rt->StretchToParent();
+    rt->SetSizeDelta(sizeDelta);
+    return rt;
+  };
+  RectTransform* bar = stretched(hudNode, "Bar", {-100, -900});
+  RectTransform* panel = stretched(popupNode, "Panel", {-300, -300});
+  auto* badge = bar->GetNode().CreateChild("Badge")->AddComponent<RectTransform>();
+  badge->SetAnchors({1, 1}, {1, 1});
+  badge->SetPivot({1, 1});
+  badge->SetSizeDelta({40, 20});
+  RectTransform* all[] = {&hud->GetRectTransform(), &popup->GetRectTransform(), bar, panel, badge};
+
+  auto refresh = [&] {
+    hud->Refresh();
+    popup->Refresh();
+  };
+  auto expectLikeAFullLayout = [&](const char* step) {
+    refresh();
+    std::vector<Vec3> shown;
+    for (RectTransform* rt : all) shown.push_back(rt->GetNode().Position());
+    uint64_t serial = Node::LayoutSerial();
+    refresh();
+    EXPECT_EQ(Node::LayoutSerial(), serial) << step << ": refreshing a still screen changed something";
+    hud->GetRectTransform().LayoutSubtree();
+    popup->GetRectTransform().LayoutSubtree();
+    for (size_t i = 0; i < shown.size(); ++i)
+      EXPECT_EQ(shown[i], all[i]->GetNode().Position()) << step << ": " << all[i]->GetNode().Name();
+  };
+
+  expectLikeAFullLayout("start");
+  ExpectRect(badge->WorldRect(), {660, 864, 40, 20}, "badge in the bar's top-right corner");
+
+  Screen::SetSize(1500, 2000);
+  expectLikeAFullLayout("resize");
+  ExpectRect(badge->WorldRect(), {1320, 1060, 80, 40}, "badge after the resize");
+
+  scaler->matchWidthOrHeight = 1;
+  expectLikeAFullLayout("scaler");
+
+  badge->GetNode().SetParent(&panel->GetNode(), false);
+  expectLikeAFullLayout("moved to another canvas");
+  Rect p = panel->WorldRect();
+  ExpectRect(badge->WorldRect(), {p.xMax() - 40, p.yMax() - 20, 40, 20}, "badge in the panel's corner");
+
+  Node& b = badge->GetNode();
+  b.SetLocalPosition(b.LocalPosition() + Vec3{-7, -3, 0});
+  expectLikeAFullLayout("moved directly");
+  ExpectRect(badge->WorldRect(), {p.xMax() - 47, p.yMax() - 23, 40, 20}, "moved badge stays moved");
+
+  panel->SetSizeDelta({-200, -200});
+  expectLikeAFullLayout("parent resized");
+  p = panel->WorldRect();
+  ExpectRect(badge->WorldRect(), {p.xMax() - 47, p.yMax() - 23, 40, 20}, "badge follows the panel");
   Screen::Reset();
 }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "flow/audio_tag.h"
 #include "player/play_statistics.h"
+#include "screens/ui_build.h"
 #include "screens/ui_button.h"
 #include "screens/ui_game_start.h"
 #include "support/utils_helper.h"
@@ -65,35 +66,10 @@ std::shared_ptr<Sprite> ChartIcon() {
   return Sprite::FromPixels("statistics_icon", kSize, kSize, std::move(px));
 }
 
-RectTransform* Place(Node& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos,
-                     Vec2 size) {
-  Node* n = parent.CreateChild(name);
-  auto* rt = n->AddComponent<RectTransform>();
-  rt->SetAnchors(anchorMin, anchorMax);
-  rt->SetPivot(pivot);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(pos);
-  return rt;
-}
-
-RectTransform* At(Node& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-  return Place(parent, name, anchor, anchor, {0.5f, 0.5f}, pos, size);
-}
-
-RectTransform* Fill(Node& parent, const std::string& name) {
-  Node* n = parent.CreateChild(name);
-  auto* rt = n->AddComponent<RectTransform>();
-  rt->StretchToParent();
-  return rt;
-}
-
-Image* Img(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color = Color::White()) {
-  auto* image = rect->GetNode().AddComponent<Image>();
-  image->sprite = sprite;
-  image->color = color;
-  if (sprite && sprite->border.Any()) image->type = Image::Type::Sliced;
-  return image;
-}
+using UiBuild::At;
+using UiBuild::Fill;
+using UiBuild::Img;
+using UiBuild::Place;
 
 Text* Label(RectTransform* rect, const std::string& text, int size, Color color = kInk, bool bold = false,
             TextAnchor align = TextAnchor::MiddleCenter) {

@@ -40,18 +40,7 @@ bool HttpDownloaderMgr::AddDownloadTask(const std::string& uri, const std::strin
     Log::E("HttpDownloaderMgr is busy!");
     return false;
   }
-  if (uri.empty()) {
-    Log::E("uri is empty");
-    return false;
-  }
-  if (localPath.empty()) {
-    Log::E("LocalPath is empty");
-    return false;
-  }
-  if (!onError || !onFinshed) {
-    Log::E("onError & onFinshed should not be null!");
-    return false;
-  }
+  if (!DownloadTaskArgumentsValid(uri, localPath, onError, onFinshed)) return false;
   m_OnProgress = std::move(onProgress);
   m_OnError = std::move(onError);
   m_OnFinished = std::move(onFinshed);

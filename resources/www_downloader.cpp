@@ -17,15 +17,8 @@ double NowSeconds() {
 }
 }  // namespace
 
-WWWDownloader::WWWDownloader() = default;
-WWWDownloader::~WWWDownloader() = default;
-
-bool WWWDownloader::AddDownloadTask(const std::string& uri, const std::string& localPath, int32_t fileSize, OnDownloadProgress onProgress,
-                                    OnDownloadError onError, OnDownloadFinished onFinshed, OnDownloadBegin onBegin) {
-  if (m_IsDownloading) {
-    Log::E("HttpDownloaderMgr is busy!");
-    return false;
-  }
+bool DownloadTaskArgumentsValid(const std::string& uri, const std::string& localPath, const OnDownloadError& onError,
+                                const OnDownloadFinished& onFinshed) {
   if (uri.empty()) {
     Log::E("uri is empty");
     return false;
@@ -38,6 +31,19 @@ bool WWWDownloader::AddDownloadTask(const std::string& uri, const std::string& l
     Log::E("onError & onFinshed should not be null!");
     return false;
   }
+  return true;
+}
+
+WWWDownloader::WWWDownloader() = default;
+WWWDownloader::~WWWDownloader() = default;
+
+bool WWWDownloader::AddDownloadTask(const std::string& uri, const std::string& localPath, int32_t fileSize, OnDownloadProgress onProgress,
+                                    OnDownloadError onError, OnDownloadFinished onFinshed, OnDownloadBegin onBegin) {
+  if (m_IsDownloading) {
+    Log::E("HttpDownloaderMgr is busy!");
+    return false;
+  }
+  if (!DownloadTaskArgumentsValid(uri, localPath, onError, onFinshed)) return false;
   Clear();
   m_Uri = uri;
   m_SaveFile = localPath;

@@ -18,6 +18,11 @@ using OnDownloadFinished = std::function<void(const std::string& fileName, int32
 
 class WebRequest;
 
+// The checks both downloaders make before they take a task: an address, a local path, and the error
+// and finish callbacks (each failure is one error line).
+bool DownloadTaskArgumentsValid(const std::string& uri, const std::string& localPath, const OnDownloadError& onError,
+                                const OnDownloadFinished& onFinshed);
+
 class IHttpDownloader {
  public:
   virtual ~IHttpDownloader() = default;

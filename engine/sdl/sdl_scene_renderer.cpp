@@ -16,6 +16,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene.h"
+#include "engine/sdl/sdl_scaled_copies.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -171,12 +172,14 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, std::string fontDir)
   last_ = std::make_unique<Frame>();
   next_ = std::make_unique<Frame>();
   layerFrame_ = std::make_unique<Frame>();
+  copies_ = std::make_unique<SdlScaledCopies>(renderer_);
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
   last_.reset();
   next_.reset();
   layerFrame_.reset();
+  copies_.reset();
   if (layer_) SDL_DestroyTexture(layer_);
   texts_.clear();
   dot_.reset();
@@ -189,6 +192,7 @@ SdlSceneRenderer::~SdlSceneRenderer() {
 void SdlSceneRenderer::Invalidate() {
   lastValid_ = false;
   layerValid_ = false;
+  copies_->Clear();
 }
 
 SDL_Texture* SdlSceneRenderer::TextureOf(Sprite& sprite) {
@@ -240,13 +244,21 @@ bool SdlSceneRenderer::Draw(Scene& scene, int width, int height, Mode mode) {
   const size_t n = cur.calls.size();
   if (mode == Mode::Full) {
     Clear(cur);
-    Play(cur, 0, n);
+    Play(cur, 0, n, nullptr, false);
     return true;
   }
   stats_ = {};
   stats_.calls = static_cast<int>(n);
   if (lastValid_ && cur == *last_) return false;
   stats_.drawn = true;
+  // Copies made for another size of target are not drawn at the sizes this one needs.
+  if (width != copiesW_ || height != copiesH_) {
+    copies_->Clear();
+    copiesW_ = width;
+    copiesH_ = height;
+  }
+  copies_->BeginFrame();
+  copies_->Sweep();
 
   // The largest n for which calls [0, n) of this frame and `other` are the same and no clip is open
   // at n (what comes after n can be drawn on its own). Particles end the run: they change every frame.
@@ -312,6 +324,7 @@ bool SdlSceneRenderer::Draw(Scene& scene, int width, int height, Mode mode) {
     Clear(cur);
     stats_.callsPlayed = Play(cur, 0, n);
   }
+  stats_.fromCopies = copies_->DrawnFromCopies();
   std::swap(last_, next_);
   lastValid_ = true;
   return true;
@@ -428,10 +441,15 @@ std::vector<SdlSceneRenderer::PixelBox> SdlSceneRenderer::Damage(const Frame& cu
   return boxes;
 }
 
-int SdlSceneRenderer::Play(const Frame& frame, size_t from, size_t to, const std::vector<PixelBox>* only) {
+int SdlSceneRenderer::Play(const Frame& frame, size_t from, size_t to, const std::vector<PixelBox>* only,
+                           bool copies) {
   int played = 0;
+  // Copies are drawn only where nothing cuts the picture: a clip changes how SDL scales it.
+  bool clipped = false;
   for (size_t i = from; i < to; ++i) {
     const Call& c = frame.calls[i];
+    if (c.op == Call::Clip) clipped = true;
+    if (c.op == Call::Unclip) clipped = false;
     if (only && c.op != Call::Clip && c.op != Call::Unclip) {
       PixelBox b = BoundsOf(frame, c);
       if (std::none_of(only->begin(), only->end(), [&](const PixelBox& d) { return b.Meets(d); })) continue;
@@ -440,6 +458,22 @@ int SdlSceneRenderer::Play(const Frame& frame, size_t from, size_t to, const std
     switch (c.op) {
       case Call::Copy:
       case Call::CopyEx: {
+        if (copies && !clipped) {
+          SdlScaledCopies::Request r;
+          r.texture = c.texture;
+          r.src = c.whole ? nullptr : c.src;
+          std::copy(c.dst, c.dst + 4, r.dst);
+          r.blend = c.blend;
+          r.flip = c.op == Call::CopyEx ? c.flip : static_cast<uint8_t>(SDL_FLIP_NONE);
+          std::copy(c.rgba, c.rgba + 4, r.rgba);
+          // What keeps the texture alive is looked up only when a copy of it is made.
+          auto owner = [&]() -> std::weak_ptr<void> {
+            for (const auto& box : frame.keep)
+              if (Unbox(box) == c.texture) return box;
+            return {};
+          };
+          if (copies_->Draw(r, frame.width, frame.height, owner)) break;
+        }
         SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blend));
         SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);
         SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);

@@ -6,7 +6,8 @@
 // which clip), then played. The list of the last frame drawn is kept: when the new one is the same,
 // nothing is drawn at all, and the target keeps the last picture. When only its end changed (a few
 // moving tiles over a board at rest, a clock over a still screen), the unchanged beginning is played
-// once into a cached layer and every later frame starts from a copy of it.
+// once into a cached layer and every later frame starts from a copy of it. A renderer that scales on
+// the CPU draws scaled pictures from copies kept at their drawn size (see sdl_scaled_copies.h).
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -22,6 +23,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Scene;
+class SdlScaledCopies;
 class Sprite;
 class Image;
 class Text;
@@ -47,7 +49,8 @@ class SdlSceneRenderer {
   // when the target was drawn on; false when the frame is the same as the last one drawn (the
   // target still holds it).
   bool Draw(Scene& scene, int width, int height, Mode mode = Mode::Cached);
-  // The target lost what was drawn on it (made anew, resized, reset): the next frame is drawn whole.
+  // The target lost what was drawn on it (made anew, resized, reset): the next frame is drawn whole,
+  // and the pictures kept at their drawn size are dropped.
   void Invalidate();
 
   // The texture of a sprite, made on first use (null when it can't be read).
@@ -61,6 +64,7 @@ class SdlSceneRenderer {
     int calls = 0;            // calls in the frame's list
     int callsPlayed = 0;      // calls actually played (after the layer)
     int damaged = 0;          // pixels drawn again when only parts were, else 0
+    int fromCopies = 0;       // calls drawn from a copy kept at their drawn size
   };
   const Stats& LastStats() const { return stats_; }
 
@@ -93,7 +97,9 @@ class SdlSceneRenderer {
   void AddImage(const Image& image, float alpha, Frame& frame);
   void AddText(const Text& text, float alpha, Frame& frame);
   // Plays calls [from, to) (only those that touch a box of `only` when given); returns how many.
-  int Play(const Frame& frame, size_t from, size_t to, const std::vector<PixelBox>* only = nullptr);
+  // Scaled pictures come from copies at their drawn size when `copies` says so.
+  int Play(const Frame& frame, size_t from, size_t to, const std::vector<PixelBox>* only = nullptr,
+           bool copies = true);
   void Clear(const Frame& frame);
   bool MakeLayer(const Frame& frame);
   TTF_Font* FontFor(const std::string& file, int pixelSize, bool bold);
@@ -122,6 +128,9 @@ class SdlSceneRenderer {
   std::unique_ptr<Frame> layerFrame_;
   size_t layerCalls_ = 0;
   bool layerValid_ = false;
+  // Pictures kept at the size they are drawn at, for the target size copiesW_ × copiesH_.
+  std::unique_ptr<SdlScaledCopies> copies_;
+  int copiesW_ = 0, copiesH_ = 0;
   Stats stats_;
 };
 

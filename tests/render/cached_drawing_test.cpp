@@ -129,13 +129,23 @@ struct Step {
 };
 
 // The cached way draws onto the surface itself (as the off-screen backend does) or onto a frame
-// texture (as a window does); only the texture can be resized here.
-class CachedDrawingTest : public ::testing::TestWithParam<bool> {};
+// texture (as a window does); only the texture can be resized here. Pictures are scaled smoothly (as
+// in the game: the cached way then draws scaled pictures from copies at their drawn size) or to the
+// nearest pixel.
+struct Target {
+  bool onTexture;
+  bool smooth;
+};
+
+class CachedDrawingTest : public ::testing::TestWithParam<Target> {};
 
 TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
-  const bool onTexture = GetParam();
+  const bool onTexture = GetParam().onTexture;
+  const bool smooth = GetParam().smooth;
   Log::SetStderr(false);
   Random::Seed(7);
+  // Textures take their filter from the hint when they are made.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, smooth ? "linear" : "nearest");
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
   ASSERT_TRUE(surface);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -185,6 +195,7 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
     };
     SDL_Texture* reference = nullptr;
     int frame = 0;
+    int fromCopies = 0;
     auto check = [&](const Step& step) {
       SCOPED_TRACE(std::string(step.what) + (onTexture ? " (frame texture)" : " (surface)"));
       step.change(world);
@@ -192,6 +203,7 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
       SDL_SetRenderTarget(renderer, screen);
       bool drawn = drawer.Draw(world.scene, w, h);
       EXPECT_EQ(drawn, step.drawsSomething);
+      fromCopies += drawer.LastStats().fromCopies;
       std::vector<uint8_t> cached = ReadPixels(renderer, w, h);
       if (!reference) reference = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
       SDL_SetRenderTarget(renderer, reference);
@@ -227,14 +239,22 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
       check({"resized, top tile moves", [&](World& s) { nudge(s.tiles.back(), -0.1f, 0); }, true});
     }
     if (reference) SDL_DestroyTexture(reference);
+    // The tiles share two pictures and the background is scaled up: smooth ones come from copies.
+    if (smooth) EXPECT_GT(fromCopies, frame);
+    else EXPECT_EQ(fromCopies, 0);
   }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
   if (screen) SDL_DestroyTexture(screen);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CachedDrawingTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("FrameTexture") : std::string("Surface"); });
+INSTANTIATE_TEST_SUITE_P(Targets, CachedDrawingTest,
+                         ::testing::Values(Target{false, false}, Target{true, false}, Target{false, true}, Target{true, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.onTexture ? "FrameTexture" : "Surface") +
+                                  (info.param.smooth ? "Smooth" : "Nearest");
+                         });
 
 }  // namespace
 }  // namespace engine

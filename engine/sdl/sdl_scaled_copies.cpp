@@ -24,7 +24,8 @@ bool Truncated(const float* f, int* out) {
 
 size_t SdlScaledCopies::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<const void*>()(k.texture);
-  for (int v : {k.src[0], k.src[1], k.src[2], k.src[3], k.w, k.h, k.scaleMode * 2 + (k.flipped ? 1 : 0)})
+  for (int v : {k.src[0], k.src[1], k.src[2], k.src[3], k.w, k.h, k.scaleMode * 2 + (k.flipped ? 1 : 0),
+                static_cast<int>(k.format)})
     h = h * 1000003u ^ static_cast<size_t>(static_cast<unsigned>(v));
   return h;
 }
@@ -75,8 +76,8 @@ bool SdlScaledCopies::Room(size_t bytes) {
   return bytes_ + bytes <= budget_;
 }
 
-SDL_Texture* SdlScaledCopies::Make(const Key& key, uint32_t copyFormat) {
-  SDL_Texture* copy = SDL_CreateTexture(renderer_, copyFormat, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+SDL_Texture* SdlScaledCopies::Make(const Key& key) {
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, key.format, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
   if (!copy) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
   if (SDL_SetRenderTarget(renderer_, copy) != 0) {
@@ -102,7 +103,7 @@ SDL_Texture* SdlScaledCopies::Make(const Key& key, uint32_t copyFormat) {
   return copy;
 }
 
-bool SdlScaledCopies::Draw(const Request& r, int targetW, int targetH,
+bool SdlScaledCopies::Draw(const Request& r, const Target& target,
                            const std::function<std::weak_ptr<void>()>& owner) {
   if (!enabled_ || !r.texture) return false;
   Key key;
@@ -131,14 +132,14 @@ bool SdlScaledCopies::Draw(const Request& r, int targetW, int targetH,
   if (!Truncated(r.dst, d)) return false;
   // Unscaled copies have nothing to spare; copies cut by the target's edge are scaled otherwise.
   if (d[2] <= 0 || d[3] <= 0 || (d[2] == key.src[2] && d[3] == key.src[3])) return false;
-  if (d[0] < 0 || d[1] < 0 || d[2] > targetW - d[0] || d[3] > targetH - d[1] || d[2] > 0xffff || d[3] > 0xffff)
+  if (d[0] < 0 || d[1] < 0 || d[2] > target.w - d[0] || d[3] > target.h - d[1] || d[2] > 0xffff || d[3] > 0xffff)
     return false;
   key.w = d[2];
   key.h = d[3];
   key.flipped = r.flip != SDL_FLIP_NONE;
   // A flipped picture is scaled into 32-bit ARGB with alpha (kept as it is when it has none).
-  uint32_t copyFormat = format;
-  if (key.flipped && SDL_ISPIXELFORMAT_ALPHA(format)) copyFormat = SDL_PIXELFORMAT_ARGB8888;
+  key.format = format;
+  if (key.flipped && SDL_ISPIXELFORMAT_ALPHA(format)) key.format = SDL_PIXELFORMAT_ARGB8888;
 
   auto found = index_.find(key);
   Lru::iterator it;
@@ -163,7 +164,7 @@ bool SdlScaledCopies::Draw(const Request& r, int targetW, int targetH,
   if (!it->copy) {
     size_t bytes = static_cast<size_t>(key.w) * key.h * 4;
     if (!Room(bytes)) return false;
-    it->copy = Make(key, copyFormat);
+    it->copy = Make(key);
     if (!it->copy) return false;
     it->bytes = bytes;
     bytes_ += bytes;

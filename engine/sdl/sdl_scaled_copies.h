@@ -43,12 +43,17 @@ class SdlScaledCopies {
     uint8_t rgba[4] = {255, 255, 255, 255};  // tint
   };
 
+  // The current render target's size.
+  struct Target {
+    int w = 0, h = 0;
+  };
+
   // Draws the request from a copy when that gives the pixels drawing it directly gives, and the copy
   // exists or is worth making now. False: nothing was drawn, the caller draws the request itself.
-  // The caller keeps to this: the current target is `targetW` × `targetH` pixels with its whole
-  // viewport, no clip rectangle is set, and the renderer has no scale. `owner` is asked for only
-  // when a copy is made: it returns what keeps the texture alive (a copy never outlives it).
-  bool Draw(const Request& request, int targetW, int targetH, const std::function<std::weak_ptr<void>()>& owner);
+  // The caller keeps to this: the current target is `target`, with its whole viewport, no clip
+  // rectangle is set, and the renderer has no scale. `owner` is asked for only when a copy is made:
+  // it returns what keeps the texture alive (a copy never outlives it).
+  bool Draw(const Request& request, const Target& target, const std::function<std::weak_ptr<void>()>& owner);
 
   // Starts a frame: copies used in the frame being drawn are not dropped to make room.
   void BeginFrame() {
@@ -72,6 +77,7 @@ class SdlScaledCopies {
     int w = 0, h = 0;
     uint8_t scaleMode = 0;
     bool flipped = false;  // a flipped copy is kept in the format the renderer flips in
+    uint32_t format = 0;   // the copy's pixel format
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -86,7 +92,7 @@ class SdlScaledCopies {
   };
   using Lru = std::list<Entry>;
 
-  SDL_Texture* Make(const Key& key, uint32_t copyFormat);
+  SDL_Texture* Make(const Key& key);
   // Makes room for `bytes` more; false when only copies of this frame are left to drop.
   bool Room(size_t bytes);
   void Drop(Lru::iterator it);

@@ -472,7 +472,7 @@ int SdlSceneRenderer::Play(const Frame& frame, size_t from, size_t to, const std
               if (Unbox(box) == c.texture) return box;
             return {};
           };
-          if (copies_->Draw(r, frame.width, frame.height, owner)) break;
+          if (copies_->Draw(r, {frame.width, frame.height}, owner)) break;
         }
         SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blend));
         SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);

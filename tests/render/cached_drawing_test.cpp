@@ -118,7 +118,9 @@ std::vector<uint8_t> ReadPixels(SDL_Renderer* renderer, int w, int h) {
 // Where the first differing pixel is, for the failure message.
 std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w) {
   for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (a[i] != b[i]) return "pixel (" + std::to_string(i / 4 % w) + ", " + std::to_string(i / 4 / w) + ")";
+    if (a[i] != b[i])
+      return "pixel (" + std::to_string(i / 4 % w) + ", " + std::to_string(i / 4 / w) + ") channel " +
+             std::to_string(i % 4) + ": " + std::to_string(a[i]) + " against " + std::to_string(b[i]);
   return a.size() == b.size() ? "none" : "sizes differ";
 }
 

@@ -92,21 +92,31 @@ const Case kDirect[] = {
     {"part outside the picture", 56, 70, 1, SDL_PIXELFORMAT_RGBA32, true, kCentre, {20, 30, 20, 20}, SDL_BLENDMODE_BLEND, {255, 255, 255, 255}, 0},
 };
 
-class ScaledCopiesTest : public ::testing::TestWithParam<bool> {
+// Drawn straight onto a surface (as off screen) or onto a frame texture (as in a window), of the
+// format the game uses or one with alpha.
+struct Target {
+  bool onTexture;
+  uint32_t format;
+};
+
+class ScaledCopiesTest : public ::testing::TestWithParam<Target> {
  protected:
   void SetUp() override {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    const uint32_t format = GetParam().format;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
     ASSERT_TRUE(surface_);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_TRUE(renderer_) << SDL_GetError();
-    if (GetParam()) {
-      screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+    if (GetParam().onTexture) {
+      screen_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kW, kH);
       ASSERT_TRUE(screen_);
     }
-    // Something to blend over: every pixel different.
+    target_ = {kW, kH};
+    // Something to blend over: every pixel different, the byte beside the colours too (a target
+    // without alpha keeps whatever is written there).
     ground_.resize(static_cast<size_t>(kW) * kH);
     for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) ground_[static_cast<size_t>(y) * kW + x] = 0xff000000u | (x * 0x10305u + y * 0x3070bu);
+      for (int x = 0; x < kW; ++x) ground_[static_cast<size_t>(y) * kW + x] = (static_cast<uint32_t>(x + 3 * y) << 24) | ((x * 0x10305u + y * 0x3070bu) & 0xffffffu);
   }
   void TearDown() override {
     if (screen_) SDL_DestroyTexture(screen_);
@@ -126,7 +136,7 @@ class ScaledCopiesTest : public ::testing::TestWithParam<bool> {
   }
   std::vector<uint8_t> Read() {
     std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
-    EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), kW * 4), 0) << SDL_GetError();
+    EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, GetParam().format, px.data(), kW * 4), 0) << SDL_GetError();
     return px;
   }
 
@@ -162,6 +172,7 @@ class ScaledCopiesTest : public ::testing::TestWithParam<bool> {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* screen_ = nullptr;
+  SdlScaledCopies::Target target_;
   std::vector<uint32_t> ground_;
 };
 
@@ -186,9 +197,9 @@ TEST_P(ScaledCopiesTest, ACallDrawnFromACopyGivesTheBytesOfTheDirectCall) {
     // The first sight is remembered only; the second makes the copy and draws from it.
     copies.BeginFrame();
     Ground();
-    EXPECT_FALSE(copies.Draw(RequestOf(t, c), kW, kH, [&] { return std::weak_ptr<void>(owner); }));
+    EXPECT_FALSE(copies.Draw(RequestOf(t, c), target_, [&] { return std::weak_ptr<void>(owner); }));
     Ground();
-    EXPECT_TRUE(copies.Draw(RequestOf(t, c), kW, kH, [&] { return std::weak_ptr<void>(owner); }));
+    EXPECT_TRUE(copies.Draw(RequestOf(t, c), target_, [&] { return std::weak_ptr<void>(owner); }));
     EXPECT_EQ(copies.Copies(), 1u);
     std::vector<uint8_t> fromCopy = Read();
     EXPECT_TRUE(direct == fromCopy) << "first difference at " << FirstDifference(fromCopy, direct);
@@ -196,7 +207,7 @@ TEST_P(ScaledCopiesTest, ACallDrawnFromACopyGivesTheBytesOfTheDirectCall) {
     // changes the picture's own blend and tint).
     Direct(t, kCases[0]);
     Ground();
-    EXPECT_TRUE(copies.Draw(RequestOf(t, c), kW, kH, [&] { return std::weak_ptr<void>(owner); }));
+    EXPECT_TRUE(copies.Draw(RequestOf(t, c), target_, [&] { return std::weak_ptr<void>(owner); }));
     EXPECT_TRUE(Read() == direct);
     copies.Clear();
     SDL_DestroyTexture(t);
@@ -210,7 +221,7 @@ TEST_P(ScaledCopiesTest, CallsACopyWouldDrawDifferentlyAreLeftToTheCaller) {
     SCOPED_TRACE(c.what);
     SDL_Texture* t = Texture(c);
     Ground();
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(copies.Draw(RequestOf(t, c), kW, kH, [&] { return std::weak_ptr<void>(owner); }));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(copies.Draw(RequestOf(t, c), target_, [&] { return std::weak_ptr<void>(owner); }));
     SDL_DestroyTexture(t);
   }
   EXPECT_EQ(copies.Copies(), 0u);
@@ -238,31 +249,31 @@ TEST_P(ScaledCopiesTest, CopiesStayWithinTheBudgetAndNeverOutliveTheirPicture) {
   Ground();
   copies.BeginFrame();
   // One size, many places (and fractions of a pixel): one copy, used from the second call on.
-  EXPECT_FALSE(copies.Draw(part(0, 0), kW, kH, ownerOf));
-  for (int i = 1; i < 4; ++i) EXPECT_TRUE(copies.Draw(part(0, i * 61.5f), kW, kH, ownerOf));
+  EXPECT_FALSE(copies.Draw(part(0, 0), target_, ownerOf));
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(copies.Draw(part(0, i * 61.5f), target_, ownerOf));
   EXPECT_EQ(copies.Copies(), 1u);
   EXPECT_EQ(copies.DrawnFromCopies(), 3);
   // Four copies in one frame: the budget holds three, and what this frame uses is not dropped for
   // the fourth, which is drawn directly.
   for (int i = 1; i <= 3; ++i)
-    for (int k = 0; k < 2; ++k) EXPECT_EQ(copies.Draw(part(i), kW, kH, ownerOf), k == 1 && i < 3) << i;
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(copies.Draw(part(i), target_, ownerOf), k == 1 && i < 3) << i;
   EXPECT_EQ(copies.Copies(), 3u);
   EXPECT_EQ(copies.Bytes(), 3 * one);
   // The next frame makes room by dropping the least recently used.
   copies.BeginFrame();
-  EXPECT_TRUE(copies.Draw(part(3), kW, kH, ownerOf));
+  EXPECT_TRUE(copies.Draw(part(3), target_, ownerOf));
   EXPECT_EQ(copies.Copies(), 3u);
   EXPECT_EQ(copies.DrawnFromCopies(), 1);
-  EXPECT_TRUE(copies.Draw(part(1), kW, kH, ownerOf));
-  EXPECT_FALSE(copies.Draw(part(0), kW, kH, ownerOf)) << "the oldest copy was the one dropped";
+  EXPECT_TRUE(copies.Draw(part(1), target_, ownerOf));
+  EXPECT_FALSE(copies.Draw(part(0), target_, ownerOf)) << "the oldest copy was the one dropped";
 
   // A picture that is gone is never drawn from its copy, even when a texture at the same address
   // stands for another picture now.
   copies.BeginFrame();
-  EXPECT_TRUE(copies.Draw(part(3), kW, kH, ownerOf));
+  EXPECT_TRUE(copies.Draw(part(3), target_, ownerOf));
   owner = std::make_shared<int>(1);
-  EXPECT_FALSE(copies.Draw(part(3), kW, kH, ownerOf));
-  EXPECT_TRUE(copies.Draw(part(3), kW, kH, ownerOf));
+  EXPECT_FALSE(copies.Draw(part(3), target_, ownerOf));
+  EXPECT_TRUE(copies.Draw(part(3), target_, ownerOf));
   // Sweeping drops the copies of pictures that are gone; Clear drops the rest.
   EXPECT_GE(copies.Copies(), 2u);
   owner.reset();
@@ -270,8 +281,8 @@ TEST_P(ScaledCopiesTest, CopiesStayWithinTheBudgetAndNeverOutliveTheirPicture) {
   EXPECT_EQ(copies.Copies(), 0u);
   EXPECT_EQ(copies.Bytes(), 0u);
   owner = std::make_shared<int>(2);
-  copies.Draw(part(5), kW, kH, ownerOf);
-  copies.Draw(part(5), kW, kH, ownerOf);
+  copies.Draw(part(5), target_, ownerOf);
+  copies.Draw(part(5), target_, ownerOf);
   EXPECT_EQ(copies.Copies(), 1u);
   copies.Clear();
   EXPECT_EQ(copies.Copies(), 0u);
@@ -279,8 +290,13 @@ TEST_P(ScaledCopiesTest, CopiesStayWithinTheBudgetAndNeverOutliveTheirPicture) {
   SDL_DestroyTexture(t);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, ScaledCopiesTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("FrameTexture") : std::string("Surface"); });
+INSTANTIATE_TEST_SUITE_P(Targets, ScaledCopiesTest,
+                         ::testing::Values(Target{false, SDL_PIXELFORMAT_RGB888}, Target{true, SDL_PIXELFORMAT_RGB888},
+                                           Target{false, SDL_PIXELFORMAT_ARGB8888}, Target{true, SDL_PIXELFORMAT_ARGB8888}),
+                         [](const auto& info) {
+                           return std::string(info.param.onTexture ? "FrameTexture" : "Surface") +
+                                  (info.param.format == SDL_PIXELFORMAT_RGB888 ? "RGB" : "ARGB");
+                         });
 
 }  // namespace
 }  // namespace engine

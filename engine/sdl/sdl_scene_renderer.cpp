@@ -279,11 +279,18 @@ bool SdlSceneRenderer::Draw(Scene& scene, int width, int height, Mode mode) {
   size_t shared = lastValid_ && cur.SameCanvas(*last_) ? cutBefore(*last_, n) : 0;
   bool layerFits = layerValid_ && layerCalls_ <= n && cur.SameCanvas(*layerFrame_) &&
                    cutBefore(*layerFrame_, layerCalls_) == layerCalls_;
-  // A layer pays for itself when it spares a fair number of calls; one that stopped short of what
-  // stays the same is drawn again further on.
+  // A layer pays for itself when it spares a fair number of calls, or a few that cover much of the
+  // screen (a scaled background under tiles that all move); one that stopped short of what stays
+  // the same is drawn again further on.
   constexpr size_t kWorthALayer = 8;
+  auto worthALayer = [&](size_t calls) {
+    if (calls >= kWorthALayer) return true;
+    long area = 0;
+    for (size_t i = 0; i < calls; ++i) area += BoundsOf(cur, cur.calls[i]).Area();
+    return area * 2 >= static_cast<long>(cur.width) * cur.height;
+  };
   bool useLayer = layerFits && shared < layerCalls_ + kWorthALayer;
-  if (!useLayer && shared >= kWorthALayer && shared < n) {
+  if (!useLayer && shared > 0 && shared < n && worthALayer(shared)) {
     layerFrame_->Reset(cur.width, cur.height);
     std::copy(cur.background, cur.background + 3, layerFrame_->background);
     layerFrame_->calls.assign(cur.calls.begin(), cur.calls.begin() + static_cast<std::ptrdiff_t>(shared));

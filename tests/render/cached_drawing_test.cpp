@@ -227,6 +227,11 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
     // Only the part of the target that changed is drawn again.
     EXPECT_GT(drawer.LastStats().damaged, 0);
     EXPECT_LT(drawer.LastStats().damaged, kW * kH / 4);
+    // When every tile moves, the background they move over is still a layer of its own.
+    for (int i = 0; i < 2; ++i)
+      check({"every tile moves", [&](World& s) { for (SpriteRenderer* t : s.tiles) nudge(t, 0.01f, -0.015f); }, true});
+    EXPECT_TRUE(drawer.LastStats().layerUsed);
+    EXPECT_FALSE(drawer.LastStats().layerMade);
 
     if (onTexture) {
       // A resize makes a new frame texture: the backend says so and the next frame is whole.

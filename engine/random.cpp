@@ -42,6 +42,18 @@ void Random::Seed(uint64_t seed) { Gen().Seed(seed); }
 
 uint32_t Random::Next() { return Gen().Next(); }
 
+Random::Stream Random::Take() {
+  Stream stream;
+  stream.state_ = Gen().state;
+  stream.inc_ = Gen().inc;
+  return stream;
+}
+
+void Random::Put(const Stream& stream) {
+  Gen().state = stream.state_;
+  Gen().inc = stream.inc_;
+}
+
 int Random::Range(int min, int max) {
   if (max <= min) return min;
   uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(max) - min);

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// b ? yes : no, in arithmetic: what the cells hold is as random as the layout, and a branch on it
+// would be guessed wrong half the time.
+inline int64_t Select64(bool b, int64_t yes, int64_t no) { return no ^ ((yes ^ no) & -static_cast<int64_t>(b)); }
+
+}  // namespace
+
 void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
-  if (built_ && layers == layers_ && cols == cols_ && cells == cells_) {
-    repeated_ = true;
-    return;
-  }
+  if (built_ && layers == layers_ && cols == cols_ && cells == cells_) return;
   built_ = true;
-  repeated_ = false;
-  imagesReady_ = false;
   ++generation_;
   layers_ = layers;
   cols_ = cols;
@@ -18,17 +21,24 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
   const int n = static_cast<int>(cells.size());
   free_.clear();
   links_.resize(static_cast<size_t>(n));  // every entry is set below
+  counters_.resize(static_cast<size_t>(n));
   downBegin_.assign(static_cast<size_t>(n) + 1, 0);
+  touchBegin_.assign(static_cast<size_t>(n) + 1, 0);
   down_.clear();
-  images_.clear();
+  touch_.clear();
+  images_.resize(static_cast<size_t>(n));
   if (n == 0) return;
 
+  // The window: columns from one left of the leftmost block to one right of the rightmost, rows
+  // of the blocks, the layers and an empty one above them. Cells outside the grid are never
+  // anyone's, so the scan may look at them.
   AnchorBounds b;
   for (const Cell& p : cells) b.Include(p.col, p.row);
-  const int r0 = b.yMin, c0 = b.xMin;
-  const int h = b.yMax + 2 - r0, w = b.xMax + 2 - c0;
+  const int r0 = b.yMin, c0 = b.xMin - 1;
+  const int h = b.yMax + 2 - r0, w = b.xMax + 3 - c0;
   const int layerSize = h * w;
-  grid_.assign(static_cast<size_t>(layerSize) * static_cast<size_t>(layers), -1);
+  const size_t need = static_cast<size_t>(layerSize) * static_cast<size_t>(layers + 1);
+  if (grid_.size() < need) grid_.resize(need, -1);
   anchor_.resize(static_cast<size_t>(n));
   int32_t* cell = grid_.data();
   for (int i = 0; i < n; ++i) {
@@ -39,47 +49,76 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
   }
 
   // Each list keeps the tiles in the order the cells are visited, each tile once (a tile covering
-  // two visited cells is found twice). Written without branches on what the cells hold.
+  // two visited cells is found twice). Worked out in registers without branches on what the
+  // cells hold and stored field by field: a record put together on the stack and copied whole
+  // would be read back before its parts are written.
+  constexpr int64_t kSize = static_cast<int64_t>(sizeof(MahjongBaseData));
   scanKey_.clear();
+  Links* links = links_.data();
+  uint32_t* counters = counters_.data();
+  Image* images = images_.data();
+  int32_t* downCount = downBegin_.data() + 1;
+  const int32_t* anchor = anchor_.data();
   for (int32_t i = 0; i < n; ++i) {
-    const Cell& p = cells[i];
-    const int at = anchor_[i], c = p.col;
-    Links& k = links_[i];
-    k.left = k.right = k.up = 0;
-    if (cell[at] != i) continue;  // overwritten by a later tile: not scanned
-    if (c - 1 >= c0) {
-      const int32_t a = cell[at - 1], b2 = cell[at + w - 1];
-      k.leftOf[0] = a;
-      k.left = a >= 0;
-      k.leftOf[k.left] = b2;
-      k.left += (b2 >= 0) & (b2 != a);
+    const int at = anchor[i];
+    Links& k = links[i];
+    Image& m = images[i];
+    for (int j = 0; j < 16; ++j) m.offset[j] = 0;
+    if (cell[at] != i) {  // overwritten by a later tile: not scanned
+      k.left = k.right = k.up = 0;
+      counters[i] = 0;
+      m.count[0] = m.count[1] = m.count[2] = 0;
+      continue;
     }
-    if (c + 2 < c0 + w && c + 2 < cols) {
-      const int32_t a = cell[at + 2], b2 = cell[at + w + 2];
-      k.rightOf[0] = a;
-      k.right = a >= 0;
-      k.rightOf[k.right] = b2;
-      k.right += (b2 >= 0) & (b2 != a);
-    }
-    if (p.layer + 1 < layers) {
-      const int above = at + layerSize;
-      const int32_t q0 = cell[above], q1 = cell[above + 1], q2 = cell[above + w], q3 = cell[above + w + 1];
-      uint8_t u = 0;
-      k.upOf[u] = q0;
-      u += q0 >= 0;
-      k.upOf[u] = q1;
-      u += (q1 >= 0) & (q1 != q0);
-      k.upOf[u] = q2;
-      u += (q2 >= 0) & (q2 != q0) & (q2 != q1);
-      k.upOf[u] = q3;  // u is at most 3 here
-      u += (q3 >= 0) & (q3 != q0) & (q3 != q1) & (q3 != q2);
-      k.up = u;
-      // Counted here for NearDown, the inverse of NearUp.
-      for (uint8_t j = 0; j < u; ++j) ++downBegin_[k.upOf[j] + 1];
-    }
+    const int32_t l0 = cell[at - 1], l1 = cell[at + w - 1];
+    const int32_t r0 = cell[at + 2], r1 = cell[at + w + 2];
+    const int above = at + layerSize;
+    const int32_t q0 = cell[above], q1 = cell[above + 1], q2 = cell[above + w], q3 = cell[above + w + 1];
+    const int left = (l0 >= 0) + ((l1 >= 0) & (l1 != l0));
+    const int right = (r0 >= 0) + ((r1 >= 0) & (r1 != r0));
+    // The cells above that hold a tile not met before, packed to the front of the list by
+    // selects: an index into a list just written would be read before the write lands.
+    const bool v0 = q0 >= 0, v1 = (q1 >= 0) & (q1 != q0), v2 = (q2 >= 0) & (q2 != q0) & (q2 != q1);
+    const bool v3 = (q3 >= 0) & (q3 != q0) & (q3 != q1) & (q3 != q2);
+    const int u = v0 + v1 + v2 + v3;
+    const int before2 = v0 + v1;
+    const int32_t up0 = v0 ? q0 : v1 ? q1 : v2 ? q2 : q3;
+    const int32_t up1 = (v1 & v0) ? q1 : (v2 & (before2 == 1)) ? q2 : q3;
+    const int32_t up2 = (v2 & (before2 == 2)) ? q2 : q3;
+    const int32_t up3 = q3;
+    const int32_t leftOf0 = l0 >= 0 ? l0 : l1, rightOf0 = r0 >= 0 ? r0 : r1;
+    k.left = static_cast<uint8_t>(left);
+    k.right = static_cast<uint8_t>(right);
+    k.up = static_cast<uint8_t>(u);
+    k.leftOf[0] = leftOf0;
+    k.leftOf[1] = l1;
+    k.rightOf[0] = rightOf0;
+    k.rightOf[1] = r1;
+    k.upOf[0] = up0;
+    k.upOf[1] = up1;
+    k.upOf[2] = up2;
+    k.upOf[3] = up3;
+    counters[i] = static_cast<uint32_t>(u) * kUpOne + static_cast<uint32_t>(left) * kLeftOne +
+                  static_cast<uint32_t>(right) * kRightOne;
+    m.count[0] = static_cast<uint32_t>(left);
+    m.count[1] = static_cast<uint32_t>(right);
+    m.count[2] = static_cast<uint32_t>(u);
+    m.offset[0] = Select64(left > 0, leftOf0 * kSize, 0);
+    m.offset[1] = Select64(left > 1, l1 * kSize, 0);
+    m.offset[4] = Select64(right > 0, rightOf0 * kSize, 0);
+    m.offset[5] = Select64(right > 1, r1 * kSize, 0);
+    m.offset[8] = Select64(u > 0, up0 * kSize, 0);
+    m.offset[9] = Select64(u > 1, up1 * kSize, 0);
+    m.offset[10] = Select64(u > 2, up2 * kSize, 0);
+    m.offset[11] = Select64(u > 3, up3 * kSize, 0);
+    if (u > 0) ++downCount[up0];
+    if (u > 1) ++downCount[up1];
+    if (u > 2) ++downCount[up2];
+    if (u > 3) ++downCount[up3];
     // The scan meets anchors layer by layer from the top, then by row and column: the position
     // of the anchor in a window whose layers are turned over.
-    if (k.up == 0 && (k.left == 0 || k.right == 0)) scanKey_.push_back((layers - 1 - 2 * p.layer) * layerSize + at);
+    if (u == 0 && (left == 0 || right == 0))
+      scanKey_.push_back((layers - 1 - 2 * cells[i].layer) * layerSize + at);
   }
   // Scanned anchors are distinct cells, so the keys are distinct and give back their tiles.
   std::sort(scanKey_.begin(), scanKey_.end());
@@ -89,33 +128,50 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
     free_.push_back(cell[layer * layerSize + key % layerSize]);
   }
 
-  // NearDown is the inverse of NearUp, each list in tile-list order.
-  for (int i = 0; i < n; ++i) downBegin_[i + 1] += downBegin_[i];
-  down_.resize(static_cast<size_t>(downBegin_[n]));
-  downFill_.assign(downBegin_.begin(), downBegin_.end() - 1);
-  for (int i = 0; i < n; ++i)
-    for (uint8_t u = 0; u < links_[i].up; ++u) down_[downFill_[links_[i].upOf[u]]++] = i;
-}
-
-void BoardBuilder::PrepareImages() {
-  if (imagesReady_ || !repeated_) return;
-  imagesReady_ = true;
-  const int n = static_cast<int>(links_.size());
-  constexpr int32_t kSize = static_cast<int32_t>(sizeof(MahjongBaseData));
-  images_.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    Image& m = images_[i];
-    const Links& k = links_[i];
-    const int32_t downCount = downBegin_[i + 1] - downBegin_[i];
-    for (int32_t& o : m.offset) o = 0;
-    m.count[0] = k.left;
-    m.count[1] = k.right;
-    m.count[2] = k.up;
-    m.count[3] = static_cast<uint32_t>(downCount);
-    for (uint8_t j = 0; j < k.left; ++j) m.offset[j] = k.leftOf[j] * kSize;
-    for (uint8_t j = 0; j < k.right; ++j) m.offset[4 + j] = k.rightOf[j] * kSize;
-    for (uint8_t j = 0; j < k.up; ++j) m.offset[8 + j] = k.upOf[j] * kSize;
-    if (downCount <= 4)
-      for (int32_t j = 0; j < downCount; ++j) m.offset[12 + j] = down_[downBegin_[i] + j] * kSize;
+  // NearDown is the inverse of NearUp, each list in tile-list order; a removal offers the tiles
+  // below it first, then those beside it. The window is left empty for the next build.
+  int32_t* downBegin = downBegin_.data();
+  int32_t* touchBegin = touchBegin_.data();
+  for (int32_t i = 0, downs = 0, touches = 0; i < n; ++i) {
+    const int at = anchor[i];
+    cell[at] = cell[at + 1] = cell[at + w] = cell[at + w + 1] = -1;
+    const int32_t below = downCount[i];
+    images[i].count[3] = static_cast<uint32_t>(below);
+    downBegin[i] = downs;
+    touchBegin[i] = touches;
+    downs += below;
+    touches += below + links[i].left + links[i].right;
+    downBegin[i + 1] = downs;
+    touchBegin[i + 1] = touches;
+  }
+  down_.resize(static_cast<size_t>(downBegin[n]));
+  touch_.resize(static_cast<size_t>(touchBegin[n]));
+  fill_.assign(downBegin_.begin(), downBegin_.end() - 1);
+  int32_t* fill = fill_.data();
+  int32_t* down = down_.data();
+  Touch* touch = touch_.data();
+  // A side neighbour's count drops only when its own list holds the removed tile.
+  auto holds = [](const int32_t* list, uint8_t count, int32_t tile) {
+    return (count > 0 && list[0] == tile) || (count > 1 && list[1] == tile);
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    const Links& k = links[i];
+    for (int j = 0; j < k.up; ++j) {
+      const int32_t above = k.upOf[j];
+      const int32_t slot = fill[above]++;
+      const int32_t at = slot - downBegin[above];
+      down[slot] = i;
+      touch[touchBegin[above] + at] = {i, kUpOne};
+      if (at < 4) images[above].offset[12 + at] = i * kSize;
+    }
+    Touch* out = touch + touchBegin[i] + (downBegin[i + 1] - downBegin[i]);
+    for (int j = 0; j < k.left; ++j) {
+      const int32_t t = k.leftOf[j];
+      *out++ = {t, holds(links[t].rightOf, links[t].right, i) ? kRightOne : 0};
+    }
+    for (int j = 0; j < k.right; ++j) {
+      const int32_t t = k.rightOf[j];
+      *out++ = {t, holds(links[t].leftOf, links[t].left, i) ? kLeftOne : 0};
+    }
   }
 }

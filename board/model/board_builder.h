@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the deal: builds the neighbour graph and the free list of a layout in one pass over
-// the tiles instead of over the grid, by index.
+// the tiles instead of over the grid, by index, together with the compact form the deal's play
+// runs on and the table the result records' links are written from.
 //
 // The result is the one InitGridMap and ScanNeighbours give on the whole grid: later tiles
 // overwrite earlier ones' cells, only tiles whose anchor cell is still theirs are scanned, every
@@ -29,6 +30,15 @@ class BoardBuilder {
     int32_t rightOf[2];
     int32_t upOf[4];
   };
+  // A tile's counters in one word, as the play keeps them: the number of tiles on it (bits 0-7),
+  // beside it on the left (8-15) and on the right (16-23); bits 24-31 are the play's own.
+  static constexpr uint32_t kUpOne = 1, kLeftOne = 1u << 8, kRightOne = 1u << 16;
+  // A neighbour that removing a tile offers to the free list, and what its counters lose (0 when
+  // none of its lists holds the removed tile: overlapping tiles can make the lists one-sided).
+  struct Touch {
+    int32_t tile;
+    uint32_t drop;
+  };
 
   // The graph of the tiles at these cells, in list order; every block lies inside the grid of
   // `layers` layers and `cols` columns. Nothing is done when the cells and counts are those of
@@ -36,14 +46,11 @@ class BoardBuilder {
   void Build(const std::vector<Cell>& cells, int layers, int cols);
   // Changes whenever Build makes a new graph.
   uint64_t Generation() const { return generation_; }
-  // Once the last Build found the graph it had (a layout dealt again), makes the table that
-  // writes the records' links without a loop a list; a layout dealt once is not worth it.
-  void PrepareImages();
 
   // Sets the four neighbour lists of record i, tile i of a list that starts at base. The record
   // is a new one: its lists hold nothing yet.
   void WriteLinks(MahjongBaseData& record, MahjongBaseData* base, size_t i) const {
-    const Image& m = imagesReady_ ? images_[i] : kNoImage;
+    const Image& m = images_[i];
     if (m.count[3] <= 4) {
       // Every slot written from the padded table, whatever the counts: no branch on them.
       char* at = reinterpret_cast<char*>(base);
@@ -67,30 +74,39 @@ class BoardBuilder {
   const std::vector<int32_t>& Down() const { return down_; }
   // Free tiles in scan order.
   const std::vector<int32_t>& Free() const { return free_; }
+  // The counters of every tile before anything is removed.
+  const std::vector<uint32_t>& Counters() const { return counters_; }
+  // What removing tile e offers, in the record form's order (the tiles below it, then left, then
+  // right; the tiles above are gone by then): touch_[touchBegin_[e] .. touchBegin_[e + 1]).
+  const std::vector<int32_t>& TouchBegin() const { return touchBegin_; }
+  const std::vector<Touch>& Touches() const { return touch_; }
 
  private:
   // The layout the graph was built from.
   bool built_ = false;
-  bool repeated_ = false;  // the last Build kept the graph
-  bool imagesReady_ = false;
   uint64_t generation_ = 0;
   int layers_ = 0, cols_ = 0;
   std::vector<Cell> cells_;
 
   std::vector<int32_t> anchor_;  // index of tile i's anchor cell in grid_
-  std::vector<int32_t> grid_;  // [layer][row][col] of the kept window, -1 when empty
+  // [layer][row][col] of a window around the tiles with an empty column on either side and an
+  // empty layer on top, so that the scan needs no bounds; -1 when empty. Every cell is -1
+  // between builds (a build empties the cells it wrote), so a new window needs no clearing.
+  std::vector<int32_t> grid_;
   std::vector<int32_t> scanKey_;  // free tiles' scan positions, for sorting
-  std::vector<int32_t> downFill_;
+  std::vector<int32_t> fill_;
   std::vector<Links> links_;
   std::vector<int32_t> downBegin_;
   std::vector<int32_t> down_;
   std::vector<int32_t> free_;
+  std::vector<uint32_t> counters_;
+  std::vector<int32_t> touchBegin_;
+  std::vector<Touch> touch_;
   // The four lists of each tile as byte offsets into the record list, four slots a list, unused
   // slots 0; a tile with more than four below it takes the list form above.
   struct Image {
-    int32_t offset[16];
+    int64_t offset[16];
     uint32_t count[4];
   };
   std::vector<Image> images_;
-  static constexpr Image kNoImage{{}, {0, 0, 0, 5}};  // takes the list form
 };

@@ -1,21 +1,25 @@
 #pragma once
-// Internal to the deal: the backwards play on a compact copy of the neighbour graph.
+// Internal to the deal: the backwards play on the builder's compact form of the neighbour graph.
 //
 // The graph of a layout does not change between attempts, only the random choices do, so every
-// attempt starts from saved counters over the builder's links instead of rebuilding the grid and
-// copying the records. The counters follow the record lists exactly: a tile's count drops when,
-// and only when, the record form would take the removed tile off that list, and neighbours are
-// offered in the order of the record lists, so the same random sequence gives the same deal as
-// the record form.
+// attempt starts from the builder's counters instead of rebuilding the grid and copying the
+// records. A tile's count drops when, and only when, the record form would take the removed tile
+// off that list, and neighbours are offered in the order of the record lists.
+//
+// Two orders of the free list. The reshuffle keeps it as the record form does (a taken tile
+// leaves a gap the later entries close up), so the same random sequence gives the same reshuffle
+// as the record form. A new deal moves the last entry into the gap instead: the list holds the
+// same tiles, so every pair is as likely as before and a deal's chances (attempts, dead ends,
+// faces) are those of the record form, but a seed gives another deal.
 #include <cstdint>
 #include <vector>
 
 #include "board/model/board_builder.h"
-#include "board/model/mahjong_solution.h"
+#include "engine/random.h"
 
 class DealPlay {
  public:
-  // Takes the builder's graph; nothing to do when it is the graph taken last.
+  // Takes the builder's graph; it must stay in place, unchanged, while the play runs.
   void Build(const BoardBuilder& board);
   // One attempt of a new deal; false at a dead end.
   bool PlayNewDeal(const std::vector<int32_t>& faces, int repeatCount);
@@ -23,41 +27,26 @@ class DealPlay {
   bool PlayReshuffle(const std::vector<int32_t>& faces);
   // The face the last attempt gave tile i, or `had` when it did not reach the tile.
   int32_t FaceOf(size_t i, int32_t had) const { return (state_[i] & kRemoved) ? ids_[i] : had; }
-  // Tile indices in the order the last attempt removed them, two by two.
-  const std::vector<int32_t>& RemovalOrder() const { return order_; }
+  // How many tiles the last attempt removed, and their indices in that order, two by two.
+  size_t Removed() const { return static_cast<size_t>(removed_); }
+  void CopyRemovalOrder(std::vector<int32_t>& out) const { out.assign(order_.begin(), order_.begin() + removed_); }
 
  private:
-  // One word a tile: the number of tiles on it (bits 0-7), beside it on the left (8-15) and on
-  // the right (16-23), and its flags (24-31).
-  static constexpr uint32_t kUp = 1, kLeft = 1u << 8, kRight = 1u << 16;
+  // The builder's counters word, with the play's flags in bits 24-31.
   static constexpr uint32_t kRemoved = 1u << 24, kInFree = 2u << 24;
-  // A neighbour a removal offers, and what its counters lose (0 when none of its lists holds the
-  // removed tile).
-  struct Touch {
-    int32_t tile;
-    uint32_t drop;
-  };
 
   void Reset();
-  bool Step(int32_t id);
+  template <bool kKeepOrder>
+  bool Step(engine::Random::Stream& random, int32_t id);
   void Eliminate(int32_t tile);
-  int PickFace(int repeatCount);
 
-  // The layout, read once.
-  bool built_ = false;
-  uint64_t generation_ = 0;
-  std::vector<uint32_t> state0_;  // the free tiles flagged
-  std::vector<int32_t> free0_;
-  // The neighbours a removal of tile e offers, in the record form's order:
-  // touch_[touchBegin_[e] .. touchBegin_[e + 1]).
-  std::vector<int32_t> touchBegin_;
-  std::vector<Touch> touch_;
+  const BoardBuilder* board_ = nullptr;
   // One attempt.
   std::vector<uint32_t> state_;
   std::vector<int32_t> ids_;
   std::vector<int32_t> free_;  // the first freeCount_ entries, then room to spare
   int freeCount_ = 0;
-  std::vector<int32_t> order_;
+  std::vector<int32_t> order_;  // the first removed_ entries
+  int removed_ = 0;
   std::vector<int32_t> faceCounts_;
-  int fullFaces_ = 0;
 };

@@ -264,22 +264,21 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
   }
 
   // The attempts run on a compact copy of the graph; the records are written once, at the end.
-  work.builder.PrepareImages();
   work.play.Build(work.builder);
   for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
     ++stats.attempts;
     if (work.play.PlayNewDeal(elementIdList, repeatCount)) {
       // Tiles of one layer that overlap can hide a tile from every free list: the play ends with
       // that tile never dealt, and no later attempt can reach it either.
-      if (work.play.RemovalOrder().size() != total) {
+      if (work.play.Removed() != total) {
         engine::Log::E("GenerateData: {0} of {1} tiles can never become free (tiles of one layer overlap), the "
                        "level cannot be dealt",
-                       total - work.play.RemovalOrder().size(), total);
+                       total - work.play.Removed(), total);
         TileUsedList.clear();
         return false;
       }
       RecordsOf(data, isLock, total, work.builder, &work.play, TileUsedList);
-      work.lastOrder = work.play.RemovalOrder();
+      work.play.CopyRemovalOrder(work.lastOrder);
       stats.ok = true;
       return true;
     }
@@ -345,7 +344,6 @@ bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, Mahjon
     ++stats.repairs;
   }
 
-  work.builder.PrepareImages();
   work.play.Build(work.builder);
   for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
     ++stats.attempts;
@@ -353,15 +351,15 @@ bool MahjongSolution::NormalShuffle(const PresentedTileList& ElementList, Mahjon
       // Faces left over while no tile is free: the rest of the board can never become free
       // (tiles of one layer overlap). A face without its pair is not in the list, and the tile that
       // carries it keeps it.
-      if (work.play.RemovalOrder().size() < 2 * elementIdList.size()) {
+      if (work.play.Removed() < 2 * elementIdList.size()) {
         engine::Log::E("NormalShuffle: {0} of {1} tiles can never become free (tiles of one layer overlap), the "
                        "board cannot be reshuffled",
-                       2 * elementIdList.size() - work.play.RemovalOrder().size(), ElementList.size());
+                       2 * elementIdList.size() - work.play.Removed(), ElementList.size());
         TileUsedList.clear();
         return false;
       }
       RecordsOf(ElementList, work.builder, &work.play, TileUsedList);
-      work.lastOrder = work.play.RemovalOrder();
+      work.play.CopyRemovalOrder(work.lastOrder);
       stats.ok = true;
       return true;
     }

@@ -71,7 +71,7 @@ class NearList {
   }
   // For a list that holds no heap storage: the entries become base + offset[j] bytes for the
   // first count of the four offsets (count at most four). All four slots are written.
-  void AssignFour(char* base, const int32_t* offset, uint32_t count) {
+  void AssignFour(char* base, const int64_t* offset, uint32_t count) {
     for (uint32_t i = 0; i < kInline; ++i) inline_[i] = reinterpret_cast<MahjongBaseData*>(base + offset[i]);
     size_ = count;
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <tuple>
 
@@ -8,6 +11,7 @@
 #include "board_test_support.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 
 using board_test::Faces;
 using board_test::Layers;
@@ -99,7 +103,9 @@ TEST_F(DealTest, FacesAreCappedByTilesPerFace) {
 }
 
 TEST_F(DealTest, FastDealMatchesTheRecordByRecordDeal) {
-  // Same random sequence, same deal: the compact play follows the record rules exactly.
+  // Same random sequence, same deal: the compact play follows the record rules exactly, its free
+  // list in the same order as the record-by-record deal that fills a taken tile's place with the
+  // last entry.
   const Layout layouts[] = {
       {"pyramid", Pyramid, 36},
       {"terraces", Terraces, 9},
@@ -117,7 +123,7 @@ TEST_F(DealTest, FastDealMatchesTheRecordByRecordDeal) {
       ASSERT_TRUE(MahjongSolution::GenerateData(fast, a, Faces(layout.faces), 99, 99, 1, true));
       auto fastStats = MahjongSolution::LastStats();
       engine::Random::Seed(seed);
-      ASSERT_TRUE(ReferenceDeal::GenerateData(slow, b, Faces(layout.faces), 99, 99, 1, true));
+      ASSERT_TRUE(ReferenceDeal::GenerateDataLastIntoGap(slow, b, Faces(layout.faces), 99, 99, 1, true));
       auto slowStats = ReferenceDeal::LastStats();
       // Both results carry the full neighbour lists.
       ASSERT_TRUE(board_test::SameGraph(fast, slow)) << layout.name << " " << seed;
@@ -125,6 +131,97 @@ TEST_F(DealTest, FastDealMatchesTheRecordByRecordDeal) {
       EXPECT_EQ(fastStats.deadEnds, slowStats.deadEnds);
     }
   }
+}
+
+// Attempts and dead ends of many deals of one layout, seeds first .. first + deals - 1.
+struct Chances {
+  long attempts = 0, deadEnds = 0, failed = 0;
+};
+template <class Deal, class Stats>
+Chances ChancesOf(Deal deal, Stats stats, const std::vector<LayerData>& data, int faces, int rows, int cols,
+                  bool lock, uint64_t first, int deals) {
+  Chances c;
+  for (int k = 0; k < deals; ++k) {
+    std::vector<LayerData> copy = data;
+    MahjongBaseDataList dealt;
+    engine::Random::Seed(first + static_cast<uint64_t>(k));
+    if (!deal(dealt, copy, Faces(faces), rows, cols, 1, lock)) ++c.failed;
+    c.attempts += stats().attempts;
+    c.deadEnds += stats().deadEnds;
+  }
+  return c;
+}
+
+// Dead ends of two independent runs of the same chances: far enough apart to show a changed
+// rule, close enough that two runs of the same rule pass. The dead ends of one deal are the
+// failures before a success, about geometric with mean m = D / N over N deals, variance
+// m (1 + m); the difference of two runs has the spread of the sum of both variances, and four
+// and a half of those are allowed, which two runs of one rule pass by far more than 99.99 % of
+// the time (these seeds are fixed, so the test is as repeatable as any other).
+::testing::AssertionResult SameChances(const Chances& a, const Chances& b, int deals) {
+  auto variance = [&](const Chances& c) {
+    const double m = static_cast<double>(c.deadEnds) / deals;
+    return deals * m * (1.0 + m);
+  };
+  const double allowed = 4.5 * std::sqrt(variance(a) + variance(b)) + 2.0;
+  if (a.failed != b.failed) return ::testing::AssertionFailure() << a.failed << " vs " << b.failed << " failed";
+  if (std::abs(static_cast<double>(a.deadEnds - b.deadEnds)) > allowed)
+    return ::testing::AssertionFailure() << a.deadEnds << " vs " << b.deadEnds << " dead ends, " << allowed
+                                         << " allowed";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(DealTest, DealChancesAreTheRecordByRecordDeals) {
+  // Any order of the free list holds the same tiles, so each pair is as likely as in the
+  // record-by-record deal and so is every deal: the dead ends of many seeds must match. Which
+  // tiles are removed does not depend on the faces, so a layout's dead-end rate is its own: the
+  // pyramid dead-ends about one attempt in fifteen, the hardest shipped maps about one in two.
+  // Every shipped map is dealt a few times by both (the same maps must deal); the pyramid and
+  // the four maps that dead-end most are dealt many times.
+  struct Case {
+    std::string name;
+    std::vector<LayerData> data;
+    int rows, cols;
+    bool lock;
+  };
+  auto run = [](const Case& c, uint64_t first, int deals) {
+    return std::pair{ChancesOf(&MahjongSolution::GenerateData, &MahjongSolution::LastStats, c.data, 36, c.rows,
+                               c.cols, c.lock, first, deals),
+                     ChancesOf(&ReferenceDeal::GenerateData, &ReferenceDeal::LastStats, c.data, 36, c.rows, c.cols,
+                               c.lock, first, deals)};
+  };
+  const auto root = (std::filesystem::path(__FILE__).parent_path() / "../../data").lexically_normal();
+  engine::Resources::SetRoot(root.string());
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "Map"))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(names.size(), 20u);
+  std::vector<std::pair<long, Case>> maps;  // by the record-by-record deal's dead ends
+  for (const std::string& name : names) {
+    auto map = DMapData::Load(name);
+    ASSERT_TRUE(map) << name;
+    Case c{name, map->ListLayerData, map->MaxRow, map->MaxCol, map->LockMiddle};
+    auto [fast, slow] = run(c, 1, 4);
+    EXPECT_EQ(fast.failed, 0) << name;
+    EXPECT_EQ(slow.failed, 0) << name;
+    maps.emplace_back(slow.deadEnds, std::move(c));
+  }
+  std::stable_sort(maps.begin(), maps.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  std::vector<std::pair<Case, int>> many = {{{"pyramid", Pyramid(), 99, 99, true}, 600}};
+  for (size_t k = 0; k < 4 && k < maps.size(); ++k) many.emplace_back(maps[k].second, 200);
+  Chances fastAll, slowAll;
+  int deals = 0;
+  for (const auto& [c, n] : many) {
+    auto [fast, slow] = run(c, 100, n);
+    EXPECT_TRUE(SameChances(fast, slow, n)) << c.name;
+    fastAll.deadEnds += fast.deadEnds;
+    slowAll.deadEnds += slow.deadEnds;
+    deals += n;
+  }
+  EXPECT_GT(slowAll.deadEnds, 200);  // enough dead ends to tell the rules apart
+  EXPECT_TRUE(SameChances(fastAll, slowAll, deals));
 }
 
 TEST_F(DealTest, EachDealFollowsItsOwnLayout) {
@@ -157,7 +254,7 @@ TEST_F(DealTest, EachDealFollowsItsOwnLayout) {
     bool fastOk = MahjongSolution::GenerateData(fast, fastData, Faces(9), 99, 99, 1, true);
     auto fastStats = MahjongSolution::LastStats();
     engine::Random::Seed(seed);
-    bool slowOk = ReferenceDeal::GenerateData(slow, slowData, Faces(9), 99, 99, 1, true);
+    bool slowOk = ReferenceDeal::GenerateDataLastIntoGap(slow, slowData, Faces(9), 99, 99, 1, true);
     auto slowStats = ReferenceDeal::LastStats();
     ASSERT_EQ(fastOk, slowOk) << "layout " << step.layout << " seed " << seed;
     ASSERT_TRUE(board_test::SameGraph(fast, slow)) << "layout " << step.layout << " seed " << seed;
@@ -210,7 +307,7 @@ TEST_F(DealTest, UnlockedMapDealsTheSameBoardWithTheLockOff) {
     ASSERT_TRUE(MahjongSolution::GenerateData(unlocked, data, Faces(36), 99, 99, 1, false));
     ASSERT_TRUE(board_test::ReplayClears(unlocked, MahjongSolution::LastRemovalOrder())) << seed;
     engine::Random::Seed(seed);
-    ASSERT_TRUE(ReferenceDeal::GenerateData(reference, data, Faces(36), 99, 99, 1, false));
+    ASSERT_TRUE(ReferenceDeal::GenerateDataLastIntoGap(reference, data, Faces(36), 99, 99, 1, false));
     ASSERT_TRUE(board_test::SameGraph(unlocked, locked)) << seed;
     ASSERT_TRUE(board_test::SameGraph(unlocked, reference)) << seed;
     for (size_t i = 0; i < unlocked.size(); ++i) {
@@ -317,7 +414,8 @@ TEST_F(DealTest, LayoutWithoutClearingOrderStopsAtTheBound) {
     const MahjongSolution::DealStats& (*stats)();
   };
   for (Deal deal : {Deal{&MahjongSolution::GenerateData, &MahjongSolution::LastStats},
-                    Deal{&ReferenceDeal::GenerateData, &ReferenceDeal::LastStats}}) {
+                    Deal{&ReferenceDeal::GenerateData, &ReferenceDeal::LastStats},
+                    Deal{&ReferenceDeal::GenerateDataLastIntoGap, &ReferenceDeal::LastStats}}) {
     log.Clear();
     MahjongBaseDataList dealt;
     EXPECT_FALSE(deal.generate(dealt, data, Faces(2), 99, 99, 1, true));

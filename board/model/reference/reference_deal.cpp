@@ -5,6 +5,7 @@
 
 #include "board/model/presented_tile.h"
 #include "engine/log.h"
+#include "engine/random.h"
 
 namespace {
 
@@ -33,6 +34,39 @@ size_t CopyDealt(const MahjongBaseDataList& working, MahjongBaseDataList& result
   return dealt;
 }
 
+// MahjongSolution::SetupMahjongID for a new deal, with one change: a tile taken from the free list
+// leaves its place to the list's last entry instead of the entries after it closing up.
+bool SetupLastIntoGap(FreeTileList& freeTileList, const std::vector<int32_t>& elementIdList, int repeatCount) {
+  std::vector<int32_t> elementInfo(elementIdList.size(), 0);
+  FreeTileList checkList;
+  while (!freeTileList.empty()) {
+    int k = MahjongSolution::GetElementInfoId(elementInfo, repeatCount);
+    if (k < 0) return false;
+    const int n = static_cast<int>(freeTileList.size());
+    if (n == 1) {
+      freeTileList.clear();
+      engine::Log::I("可消除的元素不成对 length:{0}", n);
+      return false;
+    }
+    auto take = [&](int at) {
+      MahjongBaseData* tile = freeTileList[at];
+      freeTileList[at] = freeTileList.back();
+      freeTileList.pop_back();
+      checkList.push_back(tile);
+      tile->SetID(elementIdList[k]);
+      return tile;
+    };
+    MahjongBaseData* first = take(engine::Random::Range(0, n));
+    MahjongBaseData* second = take(engine::Random::Range(0, n - 1));
+    MahjongSolution::EliminateMahjong(freeTileList, checkList, first);
+    MahjongSolution::EliminateMahjong(freeTileList, checkList, second);
+  }
+  return true;
+}
+
+bool Deal(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data, const std::vector<int32_t>& elementIdList,
+          int row, int col, int repeatCount, bool isLock, bool lastIntoGap);
+
 }  // namespace
 
 const MahjongSolution::DealStats& ReferenceDeal::LastStats() { return Stats(); }
@@ -40,6 +74,19 @@ const MahjongSolution::DealStats& ReferenceDeal::LastStats() { return Stats(); }
 bool ReferenceDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data,
                                  const std::vector<int32_t>& elementIdList, int row, int col, int repeatCount,
                                  bool isLock) {
+  return Deal(TileUsedList, data, elementIdList, row, col, repeatCount, isLock, false);
+}
+
+bool ReferenceDeal::GenerateDataLastIntoGap(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data,
+                                            const std::vector<int32_t>& elementIdList, int row, int col,
+                                            int repeatCount, bool isLock) {
+  return Deal(TileUsedList, data, elementIdList, row, col, repeatCount, isLock, true);
+}
+
+namespace {
+
+bool Deal(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data, const std::vector<int32_t>& elementIdList,
+          int row, int col, int repeatCount, bool isLock, bool lastIntoGap) {
   MahjongSolution::DealStats& stats = Stats();
   stats = {};
   int layers = static_cast<int>(data.size());
@@ -90,7 +137,8 @@ bool ReferenceDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vector<
     TileUsedList = working;  // the copy keeps the full neighbour lists
     ++stats.attempts;
     MarkUndealt(working);
-    if (MahjongSolution::SetupMahjongID(freeTileList, elementIdList, repeatCount)) {
+    if (lastIntoGap ? SetupLastIntoGap(freeTileList, elementIdList, repeatCount)
+                    : MahjongSolution::SetupMahjongID(freeTileList, elementIdList, repeatCount)) {
       size_t dealt = CopyDealt(working, TileUsedList);
       if (dealt != working.size()) {
         engine::Log::E("GenerateData: {0} of {1} tiles can never become free (tiles of one layer overlap), the "
@@ -113,6 +161,8 @@ bool ReferenceDeal::GenerateData(MahjongBaseDataList& TileUsedList, std::vector<
   TileUsedList.clear();
   return false;
 }
+
+}  // namespace
 
 bool ReferenceDeal::NormalShuffle(const PresentedTileList& ElementList, MahjongBaseDataList& TileUsedList,
                                   int layer, int row, int col) {

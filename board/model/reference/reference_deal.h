@@ -5,6 +5,11 @@
 // random sequence, same result) and measured beside; only tests and benchmarks link it, the game
 // deals with MahjongSolution. Same contracts as MahjongSolution::GenerateData and NormalShuffle,
 // including the bound on attempts and the refusal of tiles that can never become free.
+//
+// GenerateData keeps the free list in order, a taken tile's place closed up by the entries after
+// it; GenerateDataLastIntoGap fills the place with the list's last entry, as the fast deal does.
+// Both hold the same tiles at every step, so their deals are equally likely; a seed gives each
+// its own.
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +19,9 @@ class ReferenceDeal {
  public:
   static bool GenerateData(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data,
                            const std::vector<int32_t>& elementIdList, int row, int col, int repeatCount, bool isLock);
+  static bool GenerateDataLastIntoGap(MahjongBaseDataList& TileUsedList, std::vector<LayerData>& data,
+                                      const std::vector<int32_t>& elementIdList, int row, int col, int repeatCount,
+                                      bool isLock);
   static bool NormalShuffle(const PresentedTileList& ElementList, MahjongBaseDataList& TileUsedList, int layer,
                             int row, int col);
   // The figures of the last call on this thread, counted as MahjongSolution counts them.

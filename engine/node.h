@@ -9,10 +9,12 @@
 // template (Scene::NewDetachedNode, engine/node_template.h) and then adopted with AddChild. A detached
 // node is not in the scene: it is not active in the hierarchy and gets no frame calls.
 // Nodes are never freed during a frame: Destroy (engine/scene.h) takes effect at the end of the frame.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/handle.h"
@@ -22,6 +24,50 @@ namespace engine {
 
 class Component;
 class Scene;
+
+namespace detail {
+
+// dynamic_cast<T*>(c) for components, remembered per concrete type. An object's concrete type fixes
+// where its T part lies (or that it has none), so the answer found once for a type holds for every
+// object of that type; only the first object of each type pays for the full cast. Each thread keeps
+// its own table, and a slot taken by another type is simply cast again. (This holds for whole
+// objects; a component is never looked up while its own constructor runs, as it is attached after.)
+template <class T>
+struct ComponentCastTable {
+  static constexpr int kSlots = 64;
+  static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;  // the type has no T part
+  const std::type_info* type[kSlots] = {};
+  std::ptrdiff_t offset[kSlots] = {};
+};
+
+template <class T, class C>
+T* ComponentCast(C* c) {
+  if (!c) return nullptr;
+  using Table = ComponentCastTable<T>;
+  thread_local Table table;
+  const std::type_info* type = &typeid(*c);
+  // Two slots per type: the home slot and the one after it, the newer answer in front.
+  const size_t home = static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58) % Table::kSlots;
+  const size_t next = (home + 1) % Table::kSlots;
+  size_t slot = home;
+  if (table.type[home] != type) {
+    if (table.type[next] == type) {
+      slot = next;
+    } else {
+      T* t = dynamic_cast<T*>(c);
+      table.type[next] = table.type[home];
+      table.offset[next] = table.offset[home];
+      table.type[home] = type;
+      table.offset[home] = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : Table::kNone;
+      return t;
+    }
+  }
+  const std::ptrdiff_t offset = table.offset[slot];
+  if (offset == Table::kNone) return nullptr;
+  return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(c)) + offset);
+}
+
+}  // namespace detail
 
 class Node {
  public:
@@ -112,14 +158,14 @@ class Node {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth-first, this node first; inactive nodes are skipped unless includeInactive.
@@ -127,7 +173,7 @@ class Node {
   T* GetComponentInChildren(bool includeInactive = false) const {
     T* found = nullptr;
     VisitComponents(includeInactive, [&](Component* c) {
-      found = dynamic_cast<T*>(c);
+      found = detail::ComponentCast<T>(c);
       return found == nullptr;
     });
     return found;
@@ -136,7 +182,7 @@ class Node {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     VisitComponents(includeInactive, [&](Component* c) {
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c)) out.push_back(t);
       return true;
     });
     return out;

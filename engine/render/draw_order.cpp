@@ -16,7 +16,7 @@ DrawKey MakeDrawKey(const Node& node, int orderInLayer, uint64_t serial) {
   DrawKey key;
   for (const Node* n = &node; n; n = n->Parent()) {
     for (int i = n->ComponentCount() - 1; i >= 0; --i) {
-      auto* group = dynamic_cast<SortingGroup*>(n->GetComponentAt(i));
+      auto* group = detail::ComponentCast<SortingGroup>(n->GetComponentAt(i));
       if (group && group->Enabled()) {
         key.levels.push_back({group->sortingOrder, n->Position().z, group->serial});
         break;

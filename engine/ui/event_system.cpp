@@ -17,7 +17,7 @@ template <class H>
 bool HasHandler(const Node& n) {
   for (int i = 0; i < n.ComponentCount(); ++i) {
     Component* c = n.GetComponentAt(i);
-    if (dynamic_cast<H*>(c) && c->IsActiveAndEnabled()) return true;
+    if (detail::ComponentCast<H>(c) && c->IsActiveAndEnabled()) return true;
   }
   return false;
 }
@@ -36,7 +36,7 @@ void Send(Node* node, F&& call) {
   NodeHandle keep(node);
   for (int i = 0; i < node->ComponentCount() && keep; ++i) {
     Component* c = node->GetComponentAt(i);
-    if (auto* h = dynamic_cast<H*>(c); h && c->IsActiveAndEnabled()) call(*h);
+    if (auto* h = detail::ComponentCast<H>(c); h && c->IsActiveAndEnabled()) call(*h);
   }
 }
 

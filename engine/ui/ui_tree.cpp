@@ -21,7 +21,7 @@ void Walk(Node& node, UiItem state, std::vector<UiItem>& out) {
   if (!node.ActiveInHierarchy() || node.IsDestroyRequested()) return;
   for (int i = 0; i < node.ComponentCount(); ++i) {
     Component* c = node.GetComponentAt(i);
-    if (auto* g = dynamic_cast<CanvasGroup*>(c); g && g->Enabled()) {
+    if (auto* g = detail::ComponentCast<CanvasGroup>(c); g && g->Enabled()) {
       state.alpha *= g->alpha;
       state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
     }
@@ -34,7 +34,7 @@ void Walk(Node& node, UiItem state, std::vector<UiItem>& out) {
     }
   }
   for (int i = 0; i < node.ComponentCount(); ++i) {
-    if (auto* g = dynamic_cast<Graphic*>(node.GetComponentAt(i)); g && g->Enabled()) {
+    if (auto* g = detail::ComponentCast<Graphic>(node.GetComponentAt(i)); g && g->Enabled()) {
       UiItem item = state;
       item.graphic = g;
       out.push_back(item);

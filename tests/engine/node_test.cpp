@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/node_template.h"
@@ -163,6 +165,62 @@ TEST(NodeTest, ComponentsByType) {
   EXPECT_EQ(scene.FindComponentOfType<Other>(), o1);
   EXPECT_EQ(scene.FindComponentsOfType<Other>(true).size(), 2u);
   EXPECT_EQ(&o2->GetScene(), &scene);
+}
+
+// Component types for the remembered casts: more of them than a cast table has slots, some with
+// the component part behind another base (so a cast moves the pointer), some with a second interface.
+struct Mark {
+  virtual ~Mark() = default;
+  int mark = 7;
+};
+struct Handler {
+  virtual ~Handler() = default;
+  virtual int Id() const = 0;
+};
+template <int N>
+struct Kind : Mark, engine::Component, Handler {
+  int Id() const override { return N; }
+};
+template <int N>
+struct Plain : engine::Component {};
+template <int N>
+struct Sub : Kind<N> {};
+
+template <int... N>
+void AddKinds(engine::Node& node, std::integer_sequence<int, N...>) {
+  (node.AddComponent<Kind<N>>(), ...);
+  (node.AddComponent<Plain<N>>(), ...);
+  (node.AddComponent<Sub<N>>(), ...);
+}
+
+TEST(NodeTest, RememberedCastsAnswerLikeDynamicCastForEveryTypeAndObject) {
+  engine::Scene scene;
+  auto* a = scene.CreateNode("a");
+  auto* b = scene.CreateNode("b");
+  AddKinds(*a, std::make_integer_sequence<int, 40>{});
+  AddKinds(*b, std::make_integer_sequence<int, 40>{});
+  // Twice over both nodes: the first pass fills the tables (with slots taken over by other types),
+  // the second answers from them, for other objects of the same types.
+  for (int pass = 0; pass < 2; ++pass)
+    for (engine::Node* n : {a, b})
+      for (int i = 0; i < n->ComponentCount(); ++i) {
+        SCOPED_TRACE(i);
+        engine::Component* c = n->GetComponentAt(i);
+        EXPECT_EQ(engine::detail::ComponentCast<Handler>(c), dynamic_cast<Handler*>(c));
+        EXPECT_EQ(engine::detail::ComponentCast<Mark>(c), dynamic_cast<Mark*>(c));
+        EXPECT_EQ(engine::detail::ComponentCast<Kind<3>>(c), dynamic_cast<Kind<3>*>(c));
+        EXPECT_EQ(engine::detail::ComponentCast<Sub<5>>(c), dynamic_cast<Sub<5>*>(c));
+        EXPECT_EQ(engine::detail::ComponentCast<const Plain<9>>(static_cast<const engine::Component*>(c)),
+                  dynamic_cast<const Plain<9>*>(c));
+        if (auto* h = engine::detail::ComponentCast<Handler>(c)) EXPECT_EQ(h->Id(), dynamic_cast<Handler*>(c)->Id());
+      }
+  EXPECT_EQ(engine::detail::ComponentCast<Handler>(static_cast<engine::Component*>(nullptr)), nullptr);
+  // Through the lookups the game uses.
+  EXPECT_EQ(a->GetComponents<Handler>().size(), 80u);
+  EXPECT_EQ(b->GetComponent<Sub<39>>(), dynamic_cast<Sub<39>*>(b->GetComponentAt(119)));
+  EXPECT_EQ(scene.FindComponentsOfType<Kind<0>>().size(), 4u);  // Kind<0> and Sub<0> on each node
+  EXPECT_EQ(scene.FindComponentsOfType<Plain<1>>(), (std::vector<Plain<1>*>{dynamic_cast<Plain<1>*>(a->GetComponentAt(41)),
+                                                                              dynamic_cast<Plain<1>*>(b->GetComponentAt(41))}));
 }
 
 TEST(NodeTemplateTest, EachInstanceIsAFreshCopy) {

@@ -276,19 +276,21 @@ class SdlBackend : public Backend {
       drawn_ = true;
       return;
     }
-    SDL_SetRenderTarget(renderer_, target_);
+    // The frame texture stays the renderer's target from one frame to the next and is left only to
+    // show it: switching targets costs a GL driver work even when nothing is drawn after it.
+    if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
     bool changed = scene_->Draw(scene, logicalW_, logicalH_);
-    SDL_SetRenderTarget(renderer_, nullptr);
     drawn_ = true;
     if (!changed && !exposed_) return;
     exposed_ = false;
+    SDL_SetRenderTarget(renderer_, nullptr);
     // A window of the frame's own size takes it pixel for pixel: filtering would give the same
     // pixels at a higher cost.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     SDL_SetTextureScaleMode(target_, outW == logicalW_ && outH == logicalH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The frame covers the whole window and is copied, not blended: no clear is needed under it.
+    // (A clear of the window costs a software GL about a quarter of the present.)
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
   }

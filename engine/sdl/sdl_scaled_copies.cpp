@@ -155,7 +155,7 @@ bool SdlScaledCopies::Draw(const Request& r, const Target& target,
     // First sight: remembered, drawn directly.
     while (lru_.size() >= kMostEntries && lru_.back().lastFrame != frame_) Drop(std::prev(lru_.end()));
     if (lru_.size() >= kMostEntries) return false;
-    lru_.push_front(Entry{key, owner(), nullptr, 0, frame_});
+    lru_.push_front(Entry{key, owner(), nullptr, 0, frame_, false});
     index_[key] = lru_.begin();
     return false;
   }
@@ -163,8 +163,10 @@ bool SdlScaledCopies::Draw(const Request& r, const Target& target,
   it->lastFrame = frame_;
   if (!it->copy) {
     size_t bytes = static_cast<size_t>(key.w) * key.h * 4;
-    if (!Room(bytes)) return false;
+    // A copy SDL could not make is not tried again every frame.
+    if (it->failed || !Room(bytes)) return false;
     it->copy = Make(key);
+    it->failed = !it->copy;
     if (!it->copy) return false;
     it->bytes = bytes;
     bytes_ += bytes;

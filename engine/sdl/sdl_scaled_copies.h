@@ -89,6 +89,7 @@ class SdlScaledCopies {
     SDL_Texture* copy = nullptr;  // null while the size has been seen only once
     size_t bytes = 0;
     uint64_t lastFrame = 0;
+    bool failed = false;  // SDL could not make the copy
   };
   using Lru = std::list<Entry>;
 

@@ -63,10 +63,12 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
     const int at = anchor[i];
     Links& k = links[i];
     Image& m = images[i];
-    for (int j = 0; j < 16; ++j) m.offset[j] = 0;
+    m.offset[2] = m.offset[3] = m.offset[6] = m.offset[7] = 0;
+    m.offset[12] = m.offset[13] = m.offset[14] = m.offset[15] = 0;
     if (cell[at] != i) {  // overwritten by a later tile: not scanned
       k.left = k.right = k.up = 0;
       counters[i] = 0;
+      for (int j = 0; j < 12; ++j) m.offset[j] = 0;
       m.count[0] = m.count[1] = m.count[2] = 0;
       continue;
     }
@@ -78,14 +80,22 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
     const int right = (r0 >= 0) + ((r1 >= 0) & (r1 != r0));
     // The cells above that hold a tile not met before, packed to the front of the list by
     // selects: an index into a list just written would be read before the write lands.
-    const bool v0 = q0 >= 0, v1 = (q1 >= 0) & (q1 != q0), v2 = (q2 >= 0) & (q2 != q0) & (q2 != q1);
-    const bool v3 = (q3 >= 0) & (q3 != q0) & (q3 != q1) & (q3 != q2);
-    const int u = v0 + v1 + v2 + v3;
-    const int before2 = v0 + v1;
-    const int32_t up0 = v0 ? q0 : v1 ? q1 : v2 ? q2 : q3;
-    const int32_t up1 = (v1 & v0) ? q1 : (v2 & (before2 == 1)) ? q2 : q3;
-    const int32_t up2 = (v2 & (before2 == 2)) ? q2 : q3;
-    const int32_t up3 = q3;
+    int u;
+    int32_t up0, up1, up2, up3;
+    if (((q0 ^ q1) | (q0 ^ q2) | (q0 ^ q3)) == 0) {
+      // Nothing on it, or one tile lying square on it: most tiles of most layouts.
+      u = q0 >= 0;
+      up0 = up1 = up2 = up3 = q0;
+    } else {
+      const bool v0 = q0 >= 0, v1 = (q1 >= 0) & (q1 != q0), v2 = (q2 >= 0) & (q2 != q0) & (q2 != q1);
+      const bool v3 = (q3 >= 0) & (q3 != q0) & (q3 != q1) & (q3 != q2);
+      u = v0 + v1 + v2 + v3;
+      const int before2 = v0 + v1;
+      up0 = v0 ? q0 : v1 ? q1 : v2 ? q2 : q3;
+      up1 = (v1 & v0) ? q1 : (v2 & (before2 == 1)) ? q2 : q3;
+      up2 = (v2 & (before2 == 2)) ? q2 : q3;
+      up3 = q3;
+    }
     const int32_t leftOf0 = l0 >= 0 ? l0 : l1, rightOf0 = r0 >= 0 ? r0 : r1;
     k.left = static_cast<uint8_t>(left);
     k.right = static_cast<uint8_t>(right);

@@ -1,6 +1,7 @@
 #include "board/model/board_builder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -11,7 +12,11 @@ inline int64_t Select64(bool b, int64_t yes, int64_t no) { return no ^ ((yes ^ n
 }  // namespace
 
 void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
-  if (built_ && layers == layers_ && cols == cols_ && cells == cells_) return;
+  // Cells are three ints without padding: compared as bytes, in one call.
+  static_assert(sizeof(Cell) == 3 * sizeof(int32_t));
+  if (built_ && layers == layers_ && cols == cols_ && cells.size() == cells_.size() &&
+      (cells.empty() || std::memcmp(cells.data(), cells_.data(), cells.size() * sizeof(Cell)) == 0))
+    return;
   built_ = true;
   ++generation_;
   layers_ = layers;

@@ -55,92 +55,102 @@ void DealPlay::Reset() {
 }
 
 bool DealPlay::PlayNewDeal(const std::vector<int32_t>& faces, int repeatCount) {
-  Reset();
   const int entries = static_cast<int>(faces.size());
   faceCounts_.assign(faces.size(), 0);
+  int32_t* counts = faceCounts_.data();
   int fullFaces = repeatCount <= 0 ? entries : 0;
-  engine::Random::Stream random = engine::Random::Take();
-  bool ok = true;
-  while (ok && freeCount_ > 0) {
-    // A face whose count is below repeatCount, drawn uniformly.
-    if (fullFaces >= entries) {
-      ok = false;
-      break;
-    }
+  // A face whose count is below repeatCount, drawn uniformly; none when every count is full.
+  return Play<false>(false, [&](engine::Random::Stream& random, int32_t& id) {
+    if (fullFaces >= entries) return false;
     int k;
     do {
       k = random.Range(0, entries);
-    } while (faceCounts_[k] >= repeatCount);
-    if (++faceCounts_[k] >= repeatCount) ++fullFaces;
-    ok = Step<false>(random, faces[k]);
-  }
-  engine::Random::Put(random);
-  return ok;
+    } while (counts[k] >= repeatCount);
+    if (++counts[k] >= repeatCount) ++fullFaces;
+    id = faces[k];
+    return true;
+  });
 }
 
 bool DealPlay::PlayReshuffle(const std::vector<int32_t>& faces) {
+  size_t next = 0;
+  return Play<true>(true, [&](engine::Random::Stream&, int32_t& id) {
+    if (next == faces.size()) return false;
+    id = faces[next++];
+    return true;
+  });
+}
+
+template <bool kKeepOrder, class NextFace>
+bool DealPlay::Play(bool whenFacesRunOut, NextFace nextFace) {
   Reset();
-  engine::Random::Stream random = engine::Random::Take();
-  bool ok = true;
-  for (size_t k = 0; k < faces.size() && ok && freeCount_ > 0; ++k) ok = Step<true>(random, faces[k]);
-  engine::Random::Put(random);
-  return ok;
-}
-
-template <bool kKeepOrder>
-bool DealPlay::Step(engine::Random::Stream& random, int32_t id) {
-  const int n = freeCount_;
-  if (n == 0) return true;
-  if (n == 1) {
-    freeCount_ = 0;
-    engine::Log::I("可消除的元素不成对 length:{0}", n);
-    return false;
-  }
-  // The first tile is drawn from the whole list, the second from the list without the first.
-  const int a = random.Range(0, n);
-  int b = random.Range(0, n - 1);
-  int32_t* f = free_.data();
-  int32_t first, second;
-  if constexpr (kKeepOrder) {
-    if (b >= a) ++b;
-    first = f[a];
-    second = f[b];
-    TakeTwo(f, std::min(a, b), std::max(a, b), n);
-  } else {
-    first = f[a];
-    f[a] = f[n - 1];
-    second = f[b];
-    f[b] = f[n - 2];
-  }
-  freeCount_ = n - 2;
+  // One function with the arrays and the generator in locals: the attempt is a few hundred
+  // short steps, and each would otherwise read them back from memory.
   uint32_t* state = state_.data();
-  state[first] = (state[first] & ~kInFree) | kRemoved;
-  state[second] = (state[second] & ~kInFree) | kRemoved;
-  ids_[first] = id;
-  ids_[second] = id;
-  order_[removed_] = first;
-  order_[removed_ + 1] = second;
-  removed_ += 2;
-  Eliminate(first);
-  Eliminate(second);
-  return true;
-}
+  int32_t* f = free_.data();
+  int32_t* ids = ids_.data();
+  int32_t* order = order_.data();
+  const BoardBuilder::Touch* touch = board_->Touches().data();
+  const int32_t* touchBegin = board_->TouchBegin().data();
+  int fc = freeCount_;
+  int removed = 0;
+  engine::Random::Stream random = engine::Random::Take();
 
-void DealPlay::Eliminate(int32_t tile) {
   // Each neighbour is offered to the free list: kept when it is free and neither removed nor
   // listed yet. Written without branches on the outcome, which is as random as the deal.
-  uint32_t* state = state_.data();
-  int32_t* f = free_.data();
-  const BoardBuilder::Touch* touch = board_->Touches().data();
-  const int32_t* begin = board_->TouchBegin().data();
-  int fc = freeCount_;
-  for (int32_t k = begin[tile], end = begin[tile + 1]; k < end; ++k) {
-    const int32_t t = touch[k].tile;
-    const uint32_t w = state[t] - touch[k].drop;
-    const uint32_t keep = ((w & 0xFF0000FFu) == 0) & (((w & 0x0000FF00u) == 0) | ((w & 0x00FF0000u) == 0));
-    state[t] = w | (keep * kInFree);
-    f[fc] = t;
-    fc += static_cast<int>(keep);
+  auto eliminate = [&](int32_t tile) {
+    for (int32_t k = touchBegin[tile], end = touchBegin[tile + 1]; k < end; ++k) {
+      const int32_t t = touch[k].tile;
+      const uint32_t w = state[t] - touch[k].drop;
+      const uint32_t keep = ((w & 0xFF0000FFu) == 0) & (((w & 0x0000FF00u) == 0) | ((w & 0x00FF0000u) == 0));
+      state[t] = w | (keep * kInFree);
+      f[fc] = t;
+      fc += static_cast<int>(keep);
+    }
+  };
+
+  bool ok = true;
+  while (fc > 0) {
+    int32_t id = 0;
+    if (!nextFace(random, id)) {
+      ok = whenFacesRunOut;
+      break;
+    }
+    const int n = fc;
+    if (n == 1) {
+      fc = 0;
+      engine::Log::I("可消除的元素不成对 length:{0}", n);
+      ok = false;
+      break;
+    }
+    // The first tile is drawn from the whole list, the second from the list without the first.
+    const int a = random.Range(0, n);
+    int b = random.Range(0, n - 1);
+    int32_t first, second;
+    if constexpr (kKeepOrder) {
+      if (b >= a) ++b;
+      first = f[a];
+      second = f[b];
+      TakeTwo(f, std::min(a, b), std::max(a, b), n);
+    } else {
+      first = f[a];
+      f[a] = f[n - 1];
+      second = f[b];
+      f[b] = f[n - 2];
+    }
+    fc = n - 2;
+    state[first] = (state[first] & ~kInFree) | kRemoved;
+    state[second] = (state[second] & ~kInFree) | kRemoved;
+    ids[first] = id;
+    ids[second] = id;
+    order[removed] = first;
+    order[removed + 1] = second;
+    removed += 2;
+    eliminate(first);
+    eliminate(second);
   }
+  engine::Random::Put(random);
   freeCount_ = fc;
+  removed_ = removed;
+  return ok;
 }

@@ -36,9 +36,10 @@ class DealPlay {
   static constexpr uint32_t kRemoved = 1u << 24, kInFree = 2u << 24;
 
   void Reset();
-  template <bool kKeepOrder>
-  bool Step(engine::Random::Stream& random, int32_t id);
-  void Eliminate(int32_t tile);
+  // One attempt: pairs of free tiles get the faces nextFace(random, id) gives until no tile is
+  // free (true), a single one is (a dead end, false) or the faces run out (whenFacesRunOut).
+  template <bool kKeepOrder, class NextFace>
+  bool Play(bool whenFacesRunOut, NextFace nextFace);
 
   const BoardBuilder* board_ = nullptr;
   // One attempt.

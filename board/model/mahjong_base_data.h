@@ -15,6 +15,9 @@
 struct MahjongBaseData {
   // Written out so that a new record is not zero-filled first (the deal makes many).
   MahjongBaseData() {}
+  // A tile with these fields and no links yet, each field written once.
+  MahjongBaseData(int32_t id, int32_t layer, int32_t order, bool lock, int32_t row, int32_t col)
+      : ID(id), LayerIndex(layer), OrderInLayer(order), IsNeedLock(lock), CurRC(row, col) {}
 
   int32_t ID = 0;  // face id; 0 until dealt
   int32_t LayerIndex = 0;  // 0 is the bottom layer

@@ -4,6 +4,7 @@
 // records outside the list stay as they are). Moving keeps every record where it is. Growing the
 // list keeps its links right as well; links from other lists into this one do not survive growth.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "board/model/mahjong_base_data.h"
@@ -30,10 +31,11 @@ class MahjongBaseDataList {
   void reserve(size_t n);
   // Appends a record and returns it.
   MahjongBaseData& Add(const MahjongBaseData& record);
-  // Appends a new record and returns it.
-  MahjongBaseData& Emplace() {
+  // Appends a new record made from the arguments (none: a default one) and returns it.
+  template <class... Args>
+  MahjongBaseData& Emplace(Args&&... args) {
     if (items_.size() == items_.capacity()) Grow();
-    return items_.emplace_back();
+    return items_.emplace_back(std::forward<Args>(args)...);
   }
   // Position of the record in the list, or -1 when it is not one of the list's own.
   int IndexOf(const MahjongBaseData* record) const;

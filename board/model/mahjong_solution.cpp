@@ -43,13 +43,8 @@ void RecordsOf(const std::vector<LayerData>& data, bool isLock, size_t total, co
   int n = static_cast<int>(data.size());
   for (int L = 0; L < n; ++L) {
     for (const RowCol& rc : data[n - 1 - L].ListRowCell) {
-      MahjongBaseData& record = tiles.Emplace();
+      MahjongBaseData& record = tiles.Emplace(play ? play->FaceOf(i, 0) : 0, L, rc.Order, isLock, rc.row, rc.col);
       if (i == 0) base = &record;
-      record.LayerIndex = L;
-      record.IsNeedLock = isLock;
-      record.CurRC.Set(rc.row, rc.col);
-      record.OrderInLayer = rc.Order;
-      if (play) record.ID = play->FaceOf(i, 0);
       board.WriteLinks(record, base, i);
       ++i;
     }
@@ -65,14 +60,11 @@ void RecordsOf(const PresentedTileList& elements, const BoardBuilder& board, con
   MahjongBaseData* base = nullptr;
   for (size_t i = 0; i < elements.size(); ++i) {
     const PresentedTile& tile = *elements[elements.size() - 1 - i];
-    MahjongBaseData& record = tiles.Emplace();
-    if (i == 0) base = &record;
     const RowCol& cell = tile.TileCell();
-    record.CurRC.Set(cell.row, cell.col);
-    record.ID = play ? play->FaceOf(i, tile.TileID()) : tile.TileID();
-    record.LayerIndex = tile.TileLayerIndex();
-    record.OrderInLayer = tile.TileOrderInLayer();
-    record.IsNeedLock = tile.TileIsNeedLock();
+    MahjongBaseData& record =
+        tiles.Emplace(play ? play->FaceOf(i, tile.TileID()) : tile.TileID(), tile.TileLayerIndex(),
+                      tile.TileOrderInLayer(), tile.TileIsNeedLock(), cell.row, cell.col);
+    if (i == 0) base = &record;
     board.WriteLinks(record, base, i);
   }
 }

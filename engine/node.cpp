@@ -36,11 +36,13 @@ Node::~Node() {
   children_.clear();
   children.clear();
   components_.clear();
+  ++treeSerial_;
 }
 
 void Node::SetActive(bool active) {
   if (isRoot_ || activeSelf_ == active) return;
   activeSelf_ = active;
+  ++treeSerial_;
   RefreshActive();
 }
 
@@ -66,6 +68,7 @@ void Node::RefreshActive() {
     now = activeSelf_ && parent_ && parent_->activeInHierarchy_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    ++treeSerial_;
     // Indices, not iterators: a callback may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->RefreshEnabledState();
   }
@@ -89,6 +92,7 @@ std::unique_ptr<Node> Node::Unlink() {
   siblings.erase(it);
   parent_ = nullptr;
   ++layoutSerial_;
+  ++treeSerial_;
   return self;
 }
 
@@ -116,6 +120,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   parent_ = parent;
   parent->children_.push_back(std::move(self));
   ++layoutSerial_;
+  ++treeSerial_;
   if (worldPositionStays) {
     Vec3 ps = parent->LossyScale();
     localScale_ = Divide(worldScale, ps);
@@ -138,6 +143,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
   raw->parent_ = this;
   children_.push_back(std::move(child));
   ++layoutSerial_;
+  ++treeSerial_;
   raw->RefreshActive();
   return raw;
 }
@@ -166,6 +172,7 @@ void Node::SetSiblingIndex(int index) {
   auto self = std::move(s[static_cast<size_t>(from)]);
   s.erase(s.begin() + from);
   s.insert(s.begin() + to, std::move(self));
+  ++treeSerial_;
 }
 
 void Node::SetAsLastSibling() {
@@ -241,6 +248,7 @@ void Node::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->node_ = this;
   components_.push_back(std::move(component));
+  ++treeSerial_;
   c->awake_ = true;
   c->Awake();
   c->RefreshEnabledState();

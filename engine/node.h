@@ -139,6 +139,11 @@ class Node {
   // one value is still right while the value stays the same.
   static uint64_t LayoutSerial() { return layoutSerial_; }
   static void TouchLayout() { ++layoutSerial_; }
+  // Counts, over every scene, the changes to which components sit on active nodes and in what
+  // order: a node's own activity or its activity in the hierarchy, children added, removed or
+  // reordered, components attached or removed. A list of them made at one value is still right
+  // while it stays the same.
+  static uint64_t TreeSerial() { return treeSerial_; }
   // World position = parent's world position + parent's world scale * local position.
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -201,6 +206,7 @@ class Node {
 
  private:
   static inline uint64_t layoutSerial_ = 0;
+  static inline uint64_t treeSerial_ = 0;
   friend class Scene;
   friend class Component;
   Node(Scene& scene, std::string name);

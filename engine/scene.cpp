@@ -98,11 +98,34 @@ std::vector<Node*> Scene::FindNodesWithTag(std::string_view tag) {
   return out;
 }
 
-void Scene::CollectActive(Node& node, std::vector<Component*>& out) {
-  if (!node.ActiveInHierarchy()) return;
-  for (auto& c : node.components_)
-    if (c->IsActiveAndEnabled()) out.push_back(c.get());
-  for (auto& ch : node.children_) CollectActive(*ch, out);
+namespace {
+
+// As Node::VisitComponents walks: the top by its place in the hierarchy, below it each node by its
+// own flag.
+void ListComponentsOnActiveNodes(const Node& node, bool top, std::vector<Component*>& out) {
+  if (!(top ? node.ActiveInHierarchy() : node.ActiveSelf())) return;
+  for (int i = 0; i < node.ComponentCount(); ++i) out.push_back(node.GetComponentAt(i));
+  for (int i = 0; i < node.ChildCount(); ++i) ListComponentsOnActiveNodes(*node.GetChild(i), false, out);
+}
+
+}  // namespace
+
+const std::vector<Component*>& Scene::ActiveNodeComponents() {
+  if (!activeListValid_ || activeListSerial_ != Node::TreeSerial()) {
+    activeList_.clear();
+    ListComponentsOnActiveNodes(*root_, true, activeList_);
+    activeListSerial_ = Node::TreeSerial();
+    activeListValid_ = true;
+  }
+  return activeList_;
+}
+
+void Scene::CollectActive(std::vector<Component*>& out) {
+  // Between frames a node is active in the hierarchy exactly when it and all its parents are
+  // active themselves, so the list holds the components of the active nodes; which of them are
+  // enabled is asked every time.
+  for (Component* c : ActiveNodeComponents())
+    if (c->IsActiveAndEnabled()) out.push_back(c);
 }
 
 template <class F>
@@ -129,7 +152,7 @@ void Scene::Step(float realDeltaSeconds) {
   std::vector<Component*> frame;
   frame.swap(frameComponents_);
   frame.clear();
-  CollectActive(*root_, frame);
+  CollectActive(frame);
   for (Component* c : frame) {
     if (!c->started_ && c->IsActiveAndEnabled()) {
       c->started_ = true;
@@ -234,6 +257,7 @@ void Scene::ProcessDestroys() {
       if (it != list.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         list.erase(it);
+        ++Node::treeSerial_;
         owned.reset();
       }
     }

@@ -49,13 +49,22 @@ class Scene {
   // Active nodes only, depth-first.
   Node* FindWithTag(std::string_view tag);
   std::vector<Node*> FindNodesWithTag(std::string_view tag);
+  // Depth-first from the top, as Node::GetComponentInChildren; the active ones come from the
+  // scene's list of the components on active nodes.
   template <class T>
   T* FindComponentOfType(bool includeInactive = false) {
-    return root_->GetComponentInChildren<T>(includeInactive);
+    if (includeInactive) return root_->GetComponentInChildren<T>(true);
+    for (Component* c : ActiveNodeComponents())
+      if (T* t = detail::ComponentCast<T>(c)) return t;
+    return nullptr;
   }
   template <class T>
   std::vector<T*> FindComponentsOfType(bool includeInactive = false) {
-    return root_->GetComponentsInChildren<T>(includeInactive);
+    if (includeInactive) return root_->GetComponentsInChildren<T>(true);
+    std::vector<T*> out;
+    for (Component* c : ActiveNodeComponents())
+      if (T* t = detail::ComponentCast<T>(c)) out.push_back(t);
+    return out;
   }
 
   // ---- the frame ----
@@ -98,7 +107,11 @@ class Scene {
  private:
   SceneSystem* FindSystemByType(std::type_index type) const;
   SceneSystem& AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
-  void CollectActive(Node& node, std::vector<Component*>& out);
+  // Every component on an active node (enabled or not), depth-first from the top, in the order
+  // Node::GetComponentsInChildren visits them; made again only when Node::TreeSerial moved.
+  const std::vector<Component*>& ActiveNodeComponents();
+  // The enabled components of the active nodes, in tree order.
+  void CollectActive(std::vector<Component*>& out);
   void ProcessDestroys();
   void DestroyNow(Node& node);
   void CallDestroySubtree(Node& node);
@@ -120,6 +133,10 @@ class Scene {
   std::vector<Handle<Node>> pendingNodes_;
   std::vector<Handle<Component>> pendingComponents_;
   std::vector<Component*> frameComponents_;
+  // ActiveNodeComponents(), made when Node::TreeSerial() was activeListSerial_.
+  std::vector<Component*> activeList_;
+  uint64_t activeListSerial_ = 0;
+  bool activeListValid_ = false;
   bool stepping_ = false;
   bool closing_ = false;
   int destroyingNow_ = 0;  // DestroyImmediate is freeing a subtree

@@ -23,7 +23,7 @@ DrawKey MakeDrawKey(const Node& node, int orderInLayer, uint64_t serial) {
       }
     }
   }
-  std::reverse(key.levels.begin(), key.levels.end());
+  key.levels.Reverse();
   key.levels.push_back({orderInLayer, node.Position().z, serial});
   return key;
 }

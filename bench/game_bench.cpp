@@ -2,15 +2,21 @@
 // screen, the board, services, sound, the first frame's start-up and draw), and one frame of the
 // play screen with the HUD over a settled 144-tile board.
 //
-// With a display (Xvfb included) the frames are drawn by SDL's renderer in a real window; without
-// one the headless backend runs them. Figures: real time for the start, the main thread's CPU for
-// the frame.
+// With a display (Xvfb included) the frames are drawn by SDL's renderer in a real window (with
+// SDL_VIDEODRIVER=offscreen too: SDL's software renderer off screen); without one the headless
+// backend runs them. Figures: real time for the start; for a frame the main thread's CPU, and the
+// counters thread_ms / process_ms (the median frame's CPU of the main thread / of the whole process,
+// where a software GL does its drawing in threads of its own) and thread_mean_ms / process_mean_ms
+// (the means, which count the frame in sixty that shows the clock's new second).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game/game_scene.h"
 #include "board/tile_map_controller.h"
@@ -32,6 +38,48 @@ namespace {
 namespace fs = std::filesystem;
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+const char* PathLabel() {
+  if (!HaveDisplay()) return "headless";
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && *driver ? "off screen" : "window";
+}
+
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// CPU of each frame, main thread and whole process, reported as medians and means.
+struct FrameCpu {
+  std::vector<double> thread, process;
+
+  template <class F>
+  void Measure(F&& frame) {
+    double t0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    frame();
+    thread.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - t0);
+    process.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
+  }
+  static double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
+  static double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["thread_ms"] = Median(thread);
+    state.counters["process_ms"] = Median(process);
+    state.counters["thread_mean_ms"] = Mean(thread);
+    state.counters["process_mean_ms"] = Mean(process);
+    state.counters["frames"] = static_cast<double>(thread.size());
+  }
+};
 
 std::unique_ptr<engine::Application> StartGame(const fs::path& profile) {
   engine::AppOptions options;
@@ -77,20 +125,19 @@ void BM_Game_ColdStartToFirstFrame(benchmark::State& state) {
     app.reset();
     state.ResumeTiming();
   }
-  state.SetLabel(HaveDisplay() ? "window" : "headless");
+  state.SetLabel(PathLabel());
   fs::remove_all(profile);
 }
 BENCHMARK(BM_Game_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// The play screen: HUD bars, clock and tool buttons over the largest shipped board, settled.
-void BM_Game_PlayFrame144(benchmark::State& state) {
-  engine::Log::SetStderr(false);
-  const fs::path profile = fs::temp_directory_path() / "mahjong_bench_play";
+// The play screen: HUD bars, clock and tool buttons over the largest shipped board, settled (null
+// when it cannot be set up; the reason is in the state).
+std::unique_ptr<engine::Application> StartBigBoard(benchmark::State& state, const fs::path& profile) {
   fs::remove_all(profile);
   auto app = StartGame(profile);
   if (!app) {
     state.SkipWithError("the game could not start");
-    return;
+    return nullptr;
   }
   app->RunFrame();
   LevelStageData* big = nullptr;
@@ -98,18 +145,52 @@ void BM_Game_PlayFrame144(benchmark::State& state) {
     if (package->LevelName == "Jade") big = DDataManager::GetLevel(package->ID, 25);  // jade_26, 144 tiles
   if (!big) {
     state.SkipWithError("no 144-tile level");
-    return;
+    return nullptr;
   }
   for (int i = 0; i < 60; ++i) app->RunFrame();
   UIManager::ShareInstance->PlayGame(big);
   for (int i = 0; i < 60 * 6 && !TileMapController::ShareInstance->GameStarted(); ++i) app->RunFrame();
   for (int i = 0; i < 60; ++i) app->RunFrame();
-  for (auto _ : state) app->RunFrame();
+  return app;
+}
+
+void BM_Game_PlayFrame144(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  const fs::path profile = fs::temp_directory_path() / "mahjong_bench_play";
+  auto app = StartBigBoard(state, profile);
+  if (!app) return;
+  FrameCpu cpu;
+  for (auto _ : state) cpu.Measure([&] { app->RunFrame(); });
+  cpu.Report(state);
   state.counters["tiles"] = static_cast<double>(TileMapController::ShareInstance->TileUsedList.size());
-  state.SetLabel(HaveDisplay() ? "window" : "headless");
+  state.SetLabel(PathLabel());
   app->Shutdown();
   fs::remove_all(profile);
 }
 BENCHMARK(BM_Game_PlayFrame144)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Two tiles matched on the same board: one iteration is one pair, from the match until both tiles
+// are gone; the counters are per frame of those animations.
+void BM_Game_MatchFrame144(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  const fs::path profile = fs::temp_directory_path() / "mahjong_bench_match";
+  auto app = StartBigBoard(state, profile);
+  if (!app) return;
+  TileMapController& board = *TileMapController::ShareInstance;
+  FrameCpu cpu;
+  for (auto _ : state) {
+    board.AutoEliminate();
+    if (board.EliminatingCount == 0) {
+      state.SkipWithError("no free pair to match");
+      break;
+    }
+    for (int i = 0; i < 60 * 3 && board.EliminatingCount > 0; ++i) cpu.Measure([&] { app->RunFrame(); });
+  }
+  cpu.Report(state);
+  state.SetLabel(PathLabel());
+  app->Shutdown();
+  fs::remove_all(profile);
+}
+BENCHMARK(BM_Game_MatchFrame144)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 namespace {
 
-// b ? yes : no, in arithmetic: what the cells hold is as random as the layout, and a branch on it
-// would be guessed wrong half the time.
-inline int64_t Select64(bool b, int64_t yes, int64_t no) { return no ^ ((yes ^ no) & -static_cast<int64_t>(b)); }
+// The tile at a byte offset of the record list (offsets are never negative: unsigned division
+// is the cheaper one).
+inline int32_t IndexAt(int64_t offset) {
+  return static_cast<int32_t>(static_cast<uint64_t>(offset) / sizeof(MahjongBaseData));
+}
 
 }  // namespace
 
@@ -25,7 +27,6 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
 
   const int n = static_cast<int>(cells.size());
   free_.clear();
-  links_.resize(static_cast<size_t>(n));  // every entry is set below
   counters_.resize(static_cast<size_t>(n));
   downBegin_.assign(static_cast<size_t>(n) + 1, 0);
   touchBegin_.assign(static_cast<size_t>(n) + 1, 0);
@@ -59,21 +60,15 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
   // would be read back before its parts are written.
   constexpr int64_t kSize = static_cast<int64_t>(sizeof(MahjongBaseData));
   scanKey_.clear();
-  Links* links = links_.data();
   uint32_t* counters = counters_.data();
   Image* images = images_.data();
   int32_t* downCount = downBegin_.data() + 1;
   const int32_t* anchor = anchor_.data();
   for (int32_t i = 0; i < n; ++i) {
     const int at = anchor[i];
-    Links& k = links[i];
     Image& m = images[i];
-    m.offset[2] = m.offset[3] = m.offset[6] = m.offset[7] = 0;
-    m.offset[12] = m.offset[13] = m.offset[14] = m.offset[15] = 0;
     if (cell[at] != i) {  // overwritten by a later tile: not scanned
-      k.left = k.right = k.up = 0;
       counters[i] = 0;
-      for (int j = 0; j < 12; ++j) m.offset[j] = 0;
       m.count[0] = m.count[1] = m.count[2] = 0;
       continue;
     }
@@ -102,30 +97,20 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
       up3 = q3;
     }
     const int32_t leftOf0 = l0 >= 0 ? l0 : l1, rightOf0 = r0 >= 0 ? r0 : r1;
-    k.left = static_cast<uint8_t>(left);
-    k.right = static_cast<uint8_t>(right);
-    k.up = static_cast<uint8_t>(u);
-    k.leftOf[0] = leftOf0;
-    k.leftOf[1] = l1;
-    k.rightOf[0] = rightOf0;
-    k.rightOf[1] = r1;
-    k.upOf[0] = up0;
-    k.upOf[1] = up1;
-    k.upOf[2] = up2;
-    k.upOf[3] = up3;
     counters[i] = static_cast<uint32_t>(u) * kUpOne + static_cast<uint32_t>(left) * kLeftOne +
                   static_cast<uint32_t>(right) * kRightOne;
     m.count[0] = static_cast<uint32_t>(left);
     m.count[1] = static_cast<uint32_t>(right);
     m.count[2] = static_cast<uint32_t>(u);
-    m.offset[0] = Select64(left > 0, leftOf0 * kSize, 0);
-    m.offset[1] = Select64(left > 1, l1 * kSize, 0);
-    m.offset[4] = Select64(right > 0, rightOf0 * kSize, 0);
-    m.offset[5] = Select64(right > 1, r1 * kSize, 0);
-    m.offset[8] = Select64(u > 0, up0 * kSize, 0);
-    m.offset[9] = Select64(u > 1, up1 * kSize, 0);
-    m.offset[10] = Select64(u > 2, up2 * kSize, 0);
-    m.offset[11] = Select64(u > 3, up3 * kSize, 0);
+    // Slots past a count are never read as links: whatever they get is fine.
+    m.offset[0] = leftOf0 * kSize;
+    m.offset[1] = l1 * kSize;
+    m.offset[4] = rightOf0 * kSize;
+    m.offset[5] = r1 * kSize;
+    m.offset[8] = up0 * kSize;
+    m.offset[9] = up1 * kSize;
+    m.offset[10] = up2 * kSize;
+    m.offset[11] = up3 * kSize;
     if (u > 0) ++downCount[up0];
     if (u > 1) ++downCount[up1];
     if (u > 2) ++downCount[up2];
@@ -155,7 +140,7 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
     downBegin[i] = downs;
     touchBegin[i] = touches;
     downs += below;
-    touches += below + links[i].left + links[i].right;
+    touches += below + static_cast<int32_t>(images[i].count[0] + images[i].count[1]);
     downBegin[i + 1] = downs;
     touchBegin[i + 1] = touches;
   }
@@ -166,13 +151,13 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
   int32_t* down = down_.data();
   Touch* touch = touch_.data();
   // A side neighbour's count drops only when its own list holds the removed tile.
-  auto holds = [](const int32_t* list, uint8_t count, int32_t tile) {
+  auto holds = [](const int64_t* list, uint32_t count, int64_t tile) {
     return (count > 0 && list[0] == tile) || (count > 1 && list[1] == tile);
   };
   for (int32_t i = 0; i < n; ++i) {
-    const Links& k = links[i];
-    for (int j = 0; j < k.up; ++j) {
-      const int32_t above = k.upOf[j];
+    const Image& k = images[i];
+    for (uint32_t j = 0; j < k.count[2]; ++j) {
+      const int32_t above = IndexAt(k.offset[8 + j]);
       const int32_t slot = fill[above]++;
       const int32_t at = slot - downBegin[above];
       down[slot] = i;
@@ -180,13 +165,14 @@ void BoardBuilder::Build(const std::vector<Cell>& cells, int layers, int cols) {
       if (at < 4) images[above].offset[12 + at] = i * kSize;
     }
     Touch* out = touch + touchBegin[i] + (downBegin[i + 1] - downBegin[i]);
-    for (int j = 0; j < k.left; ++j) {
-      const int32_t t = k.leftOf[j];
-      *out++ = {t, holds(links[t].rightOf, links[t].right, i) ? kRightOne : 0};
+    const int64_t self = i * kSize;
+    for (uint32_t j = 0; j < k.count[0]; ++j) {
+      const int32_t t = IndexAt(k.offset[j]);
+      *out++ = {t, holds(images[t].offset + 4, images[t].count[1], self) ? kRightOne : 0};
     }
-    for (int j = 0; j < k.right; ++j) {
-      const int32_t t = k.rightOf[j];
-      *out++ = {t, holds(links[t].leftOf, links[t].left, i) ? kLeftOne : 0};
+    for (uint32_t j = 0; j < k.count[1]; ++j) {
+      const int32_t t = IndexAt(k.offset[4 + j]);
+      *out++ = {t, holds(images[t].offset + 0, images[t].count[0], self) ? kLeftOne : 0};
     }
   }
 }

@@ -51,24 +51,35 @@ class BoardBuilder {
   // is a new one: its lists hold nothing yet.
   void WriteLinks(MahjongBaseData& record, MahjongBaseData* base, size_t i) const {
     const Image& m = images_[i];
+    // Every slot written from the padded table, whatever the counts: no branch on them. Slots
+    // past a list's count are not part of the list and may hold anything.
+    char* at = reinterpret_cast<char*>(base);
+    record.NearLeft.AssignFour(at, m.offset + 0, m.count[0]);
+    record.NearRight.AssignFour(at, m.offset + 4, m.count[1]);
+    record.NearUp.AssignFour(at, m.offset + 8, m.count[2]);
     if (m.count[3] <= 4) {
-      // Every slot written from the padded table, whatever the counts: no branch on them.
-      char* at = reinterpret_cast<char*>(base);
-      record.NearLeft.AssignFour(at, m.offset + 0, m.count[0]);
-      record.NearRight.AssignFour(at, m.offset + 4, m.count[1]);
-      record.NearUp.AssignFour(at, m.offset + 8, m.count[2]);
       record.NearDown.AssignFour(at, m.offset + 12, m.count[3]);
       return;
     }
-    const Links& k = links_[i];
-    record.NearLeft.Assign(base, k.leftOf, k.left);
-    record.NearRight.Assign(base, k.rightOf, k.right);
-    record.NearUp.Assign(base, k.upOf, k.up);
     record.NearDown.Assign(base, down_.data() + downBegin_[i],
                            static_cast<uint32_t>(downBegin_[i + 1] - downBegin_[i]));
   }
 
-  const std::vector<Links>& TileLinks() const { return links_; }
+  // The links of tile i as the scan found them.
+  Links LinksOf(size_t i) const {
+    const Image& m = images_[i];
+    constexpr int64_t kSize = static_cast<int64_t>(sizeof(MahjongBaseData));
+    Links k;
+    k.left = static_cast<uint8_t>(m.count[0]);
+    k.right = static_cast<uint8_t>(m.count[1]);
+    k.up = static_cast<uint8_t>(m.count[2]);
+    for (int j = 0; j < 2; ++j) {
+      k.leftOf[j] = j < k.left ? static_cast<int32_t>(m.offset[j] / kSize) : -1;
+      k.rightOf[j] = j < k.right ? static_cast<int32_t>(m.offset[4 + j] / kSize) : -1;
+    }
+    for (int j = 0; j < 4; ++j) k.upOf[j] = j < k.up ? static_cast<int32_t>(m.offset[8 + j] / kSize) : -1;
+    return k;
+  }
   // NearDown of tile i: down_[downBegin_[i] .. downBegin_[i + 1]).
   const std::vector<int32_t>& DownBegin() const { return downBegin_; }
   const std::vector<int32_t>& Down() const { return down_; }
@@ -95,15 +106,15 @@ class BoardBuilder {
   std::vector<int32_t> grid_;
   std::vector<int32_t> scanKey_;  // free tiles' scan positions, for sorting
   std::vector<int32_t> fill_;
-  std::vector<Links> links_;
   std::vector<int32_t> downBegin_;
   std::vector<int32_t> down_;
   std::vector<int32_t> free_;
   std::vector<uint32_t> counters_;
   std::vector<int32_t> touchBegin_;
   std::vector<Touch> touch_;
-  // The four lists of each tile as byte offsets into the record list, four slots a list, unused
-  // slots 0; a tile with more than four below it takes the list form above.
+  // The four lists of each tile as byte offsets into the record list, four slots a list (the
+  // slots past a list's count are left as they were); a tile with more than four below it takes
+  // the list form above for NearDown.
   struct Image {
     int64_t offset[16];
     uint32_t count[4];

@@ -176,11 +176,10 @@ Search::Search(const std::vector<SolverTile>& tiles, const BoardBuilder& board, 
   aliveCount_ = n_;
 
   // Counters and what each tile's leaving touches, from the scan's lists.
-  const auto& links = board.TileLinks();
   count_.resize(3 * static_cast<size_t>(n_));
   affBegin_.assign(n_ + 1, 0);
   for (int i = 0; i < n_; ++i) {
-    const BoardBuilder::Links& k = links[i];
+    const BoardBuilder::Links k = board.LinksOf(i);
     count_[3 * i + kUp] = k.up;
     count_[3 * i + kLeft] = k.left;
     count_[3 * i + kRight] = k.right;
@@ -192,7 +191,7 @@ Search::Search(const std::vector<SolverTile>& tiles, const BoardBuilder& board, 
   aff_.resize(affBegin_[n_]);
   std::vector<int32_t> fill(affBegin_.begin(), affBegin_.end() - 1);
   for (int i = 0; i < n_; ++i) {
-    const BoardBuilder::Links& k = links[i];
+    const BoardBuilder::Links k = board.LinksOf(i);
     for (uint8_t j = 0; j < k.up; ++j) aff_[fill[k.upOf[j]]++] = {i, kUp};
     for (uint8_t j = 0; j < k.left; ++j) aff_[fill[k.leftOf[j]]++] = {i, kLeft};
     for (uint8_t j = 0; j < k.right; ++j) aff_[fill[k.rightOf[j]]++] = {i, kRight};
@@ -210,7 +209,7 @@ Search::Search(const std::vector<SolverTile>& tiles, const BoardBuilder& board, 
             [&](int a, int b) { return tiles[a].LayerIndex > tiles[b].LayerIndex; });
   for (int i : byLayer) {
     if (!lock_[i]) continue;
-    const BoardBuilder::Links& k = links[i];
+    const BoardBuilder::Links k = board.LinksOf(i);
     for (uint8_t j = 0; j < k.up; ++j) {
       const int u = k.upOf[j];
       Set(pred_[i], u);

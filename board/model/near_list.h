@@ -70,9 +70,12 @@ class NearList {
     for (uint32_t i = 0; i < count; ++i) push_back(base + index[i]);
   }
   // For a list that holds no heap storage: the entries become base + offset[j] bytes for the
-  // first count of the four offsets (count at most four). All four slots are written.
+  // first count of the four offsets (count at most four). All four slots are written, the ones
+  // past count from whatever the offsets hold there: they are not part of the list.
   void AssignFour(char* base, const int64_t* offset, uint32_t count) {
-    for (uint32_t i = 0; i < kInline; ++i) inline_[i] = reinterpret_cast<MahjongBaseData*>(base + offset[i]);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(base);
+    for (uint32_t i = 0; i < kInline; ++i)
+      inline_[i] = reinterpret_cast<MahjongBaseData*>(at + static_cast<uintptr_t>(offset[i]));
     size_ = count;
   }
   // Removes the first entry equal to p; false when there is none.

@@ -154,11 +154,16 @@ std::unique_ptr<engine::Application> StartBigBoard(benchmark::State& state, cons
   return app;
 }
 
+// With the argument 1 the clock is held (as under the pause panel): nothing on the screen changes.
 void BM_Game_PlayFrame144(benchmark::State& state) {
   engine::Log::SetStderr(false);
   const fs::path profile = fs::temp_directory_path() / "mahjong_bench_play";
   auto app = StartBigBoard(state, profile);
   if (!app) return;
+  if (state.range(0) == 1) {
+    UIManager::ShareInstance->PauseGame();
+    for (int i = 0; i < 10; ++i) app->RunFrame();
+  }
   FrameCpu cpu;
   for (auto _ : state) cpu.Measure([&] { app->RunFrame(); });
   cpu.Report(state);
@@ -167,7 +172,7 @@ void BM_Game_PlayFrame144(benchmark::State& state) {
   app->Shutdown();
   fs::remove_all(profile);
 }
-BENCHMARK(BM_Game_PlayFrame144)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Game_PlayFrame144)->ArgName("clock_held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Two tiles matched on the same board: one iteration is one pair, from the match until both tiles
 // are gone; the counters are per frame of those animations.

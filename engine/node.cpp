@@ -150,11 +150,6 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 
 Node* Node::CreateChild(std::string name) { return AddChild(Create(*scene_, std::move(name))); }
 
-Node* Node::GetChild(int index) const {
-  if (index < 0 || index >= ChildCount()) return nullptr;
-  return children_[static_cast<size_t>(index)].get();
-}
-
 int Node::SiblingIndex() const {
   if (!parent_) return 0;
   const auto& s = parent_->children_;
@@ -238,11 +233,6 @@ Vec3 Node::LossyScale() const {
 Vec3 Node::TransformPoint(Vec3 local) const { return Position() + LossyScale().Scale(local); }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const { return Divide(world - Position(), LossyScale()); }
-
-Component* Node::GetComponentAt(int index) const {
-  if (index < 0 || index >= ComponentCount()) return nullptr;
-  return components_[static_cast<size_t>(index)].get();
-}
 
 void Node::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();

@@ -108,7 +108,9 @@ class Node {
   // Creates a new empty child at the end.
   Node* CreateChild(std::string name);
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  Node* GetChild(int index) const;  // null when out of range
+  Node* GetChild(int index) const {  // null when out of range
+    return index < 0 || index >= ChildCount() ? nullptr : children_[static_cast<size_t>(index)].get();
+  }
   int SiblingIndex() const;
   void SetSiblingIndex(int index);  // clamped to the valid range
   void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -200,7 +202,9 @@ class Node {
     return nullptr;
   }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
-  Component* GetComponentAt(int index) const;
+  Component* GetComponentAt(int index) const {  // null when out of range
+    return index < 0 || index >= ComponentCount() ? nullptr : components_[static_cast<size_t>(index)].get();
+  }
 
   const std::shared_ptr<detail::Liveness>& LivenessToken() const { return life_; }
 

@@ -49,22 +49,17 @@ class BoardBuilder {
 
   // Sets the four neighbour lists of record i, tile i of a list that starts at base. The record
   // is a new one: its lists hold nothing yet.
-  void WriteLinks(MahjongBaseData& record, MahjongBaseData* base, size_t i) const {
-    const Image& m = images_[i];
-    // Every slot written from the padded table, whatever the counts: no branch on them. Slots
-    // past a list's count are not part of the list and may hold anything.
-    char* at = reinterpret_cast<char*>(base);
-    record.NearLeft.AssignFour(at, m.offset + 0, m.count[0]);
-    record.NearRight.AssignFour(at, m.offset + 4, m.count[1]);
-    record.NearUp.AssignFour(at, m.offset + 8, m.count[2]);
-    if (m.count[3] <= 4) {
-      record.NearDown.AssignFour(at, m.offset + 12, m.count[3]);
-      return;
-    }
-    record.NearDown.Assign(base, down_.data() + downBegin_[i],
-                           static_cast<uint32_t>(downBegin_[i + 1] - downBegin_[i]));
-  }
+  void WriteLinks(MahjongBaseData& record, MahjongBaseData* base, size_t i) const;
 
+  // WriteLinks for a loop over the records: a copy of what it reads, which stores into the
+  // records cannot change, so it stays in registers.
+  class LinkWriter;
+  LinkWriter Writer() const;
+
+ private:
+  struct Image;
+
+ public:
   // The links of tile i as the scan found them.
   Links LinksOf(size_t i) const {
     const Image& m = images_[i];
@@ -121,3 +116,34 @@ class BoardBuilder {
   };
   std::vector<Image> images_;
 };
+
+class BoardBuilder::LinkWriter {
+ public:
+  void Write(MahjongBaseData& record, MahjongBaseData* base, size_t i) const {
+    const Image& m = images[i];
+    // Every slot written from the padded table, whatever the counts: no branch on them. Slots
+    // past a list's count are not part of the list and may hold anything.
+    char* at = reinterpret_cast<char*>(base);
+    record.NearLeft.AssignFour(at, m.offset + 0, m.count[0]);
+    record.NearRight.AssignFour(at, m.offset + 4, m.count[1]);
+    record.NearUp.AssignFour(at, m.offset + 8, m.count[2]);
+    if (m.count[3] <= 4) {
+      record.NearDown.AssignFour(at, m.offset + 12, m.count[3]);
+      return;
+    }
+    record.NearDown.Assign(base, down + downBegin[i],
+                           static_cast<uint32_t>(downBegin[i + 1] - downBegin[i]));
+  }
+
+  const Image* images;
+  const int32_t* downBegin;
+  const int32_t* down;
+};
+
+inline BoardBuilder::LinkWriter BoardBuilder::Writer() const {
+  return {images_.data(), downBegin_.data(), down_.data()};
+}
+
+inline void BoardBuilder::WriteLinks(MahjongBaseData& record, MahjongBaseData* base, size_t i) const {
+  Writer().Write(record, base, i);
+}

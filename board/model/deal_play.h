@@ -27,6 +27,13 @@ class DealPlay {
   bool PlayReshuffle(const std::vector<int32_t>& faces);
   // The face the last attempt gave tile i, or `had` when it did not reach the tile.
   int32_t FaceOf(size_t i, int32_t had) const { return (state_[i] & kRemoved) ? ids_[i] : had; }
+  // FaceOf for a loop over the tiles, as a copy that stays in registers.
+  struct Faces {
+    const uint32_t* state;
+    const int32_t* ids;
+    int32_t Of(size_t i, int32_t had) const { return (state[i] & kRemoved) ? ids[i] : had; }
+  };
+  Faces FacesOf() const { return {state_.data(), ids_.data()}; }
   // How many tiles the last attempt removed, and their indices in that order, two by two.
   size_t Removed() const { return static_cast<size_t>(removed_); }
   void CopyRemovalOrder(std::vector<int32_t>& out) const { out.assign(order_.begin(), order_.begin() + removed_); }

@@ -41,11 +41,14 @@ void RecordsOf(const std::vector<LayerData>& data, bool isLock, size_t total, co
   MahjongBaseData* base = nullptr;
   size_t i = 0;
   int n = static_cast<int>(data.size());
+  // Copies of what the loop reads: the records' stores cannot change them.
+  const BoardBuilder::LinkWriter links = board.Writer();
+  const DealPlay::Faces faces = play ? play->FacesOf() : DealPlay::Faces{};
   for (int L = 0; L < n; ++L) {
     for (const RowCol& rc : data[n - 1 - L].ListRowCell) {
-      MahjongBaseData& record = tiles.Emplace(play ? play->FaceOf(i, 0) : 0, L, rc.Order, isLock, rc.row, rc.col);
+      MahjongBaseData& record = tiles.Emplace(play ? faces.Of(i, 0) : 0, L, rc.Order, isLock, rc.row, rc.col);
       if (i == 0) base = &record;
-      board.WriteLinks(record, base, i);
+      links.Write(record, base, i);
       ++i;
     }
   }

@@ -15,10 +15,6 @@ void Component::SetEnabled(bool enabled) {
   RefreshEnabledState();
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && node_ && node_->ActiveInHierarchy();
-}
-
 void Component::RefreshEnabledState() {
   if (!awake_) return;
   // Loop: a callback may flip the state again (a component hiding itself in OnEnable).

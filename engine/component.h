@@ -51,7 +51,7 @@ class Component {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and its node active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return enabled_ && !destroyed_ && node_ && node_->ActiveInHierarchy(); }
   bool Started() const { return started_; }
   // Destroy() was called; the component goes at the end of the frame.
   bool IsDestroyRequested() const { return destroyRequested_; }

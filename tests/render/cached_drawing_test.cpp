@@ -23,6 +23,7 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/render/ui_box.h"
 
 namespace engine {
 namespace {
@@ -46,15 +47,7 @@ std::shared_ptr<Sprite> Tile(const char* name, uint8_t r, uint8_t g, uint8_t b, 
   return Sprite::FromPixels(name, w, h, std::move(px));
 }
 
-RectTransform* Box(Node* parent, const char* name, Vec2 lowerLeft, Vec2 size) {
-  Node* n = parent->CreateChild(name);
-  auto* rt = n->AddComponent<RectTransform>();
-  rt->SetAnchors({0, 0}, {0, 0});
-  rt->SetPivot({0, 0});
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(lowerLeft);
-  return rt;
-}
+using render_test::Box;
 
 struct World {
   Scene scene;

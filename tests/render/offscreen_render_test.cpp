@@ -25,6 +25,7 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/render/ui_box.h"
 
 namespace engine {
 namespace {
@@ -52,15 +53,7 @@ SpriteRenderer* Square(Node* parent, Scene& scene, const char* name, Vec2 at, Co
   return r;
 }
 
-RectTransform* Box(Node* parent, const char* name, Vec2 lowerLeft, Vec2 size) {
-  Node* n = parent->CreateChild(name);
-  auto* rt = n->AddComponent<RectTransform>();
-  rt->SetAnchors({0, 0}, {0, 0});
-  rt->SetPivot({0, 0});
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(lowerLeft);
-  return rt;
-}
+using render_test::Box;
 
 TEST(OffscreenRenderTest, KnownSceneLandsAtTheExpectedPixels) {
   Log::SetStderr(false);

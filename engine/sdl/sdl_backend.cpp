@@ -276,12 +276,14 @@ class SdlBackend : public Backend {
       drawn_ = true;
       return;
     }
-    SDL_SetRenderTarget(renderer_, target_);
+    // The frame texture stays the renderer's target from one frame to the next and is left only to
+    // show it: switching targets costs a GL driver work even when nothing is drawn after it.
+    if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
     bool changed = scene_->Draw(scene, logicalW_, logicalH_);
-    SDL_SetRenderTarget(renderer_, nullptr);
     drawn_ = true;
     if (!changed && !exposed_) return;
     exposed_ = false;
+    SDL_SetRenderTarget(renderer_, nullptr);
     // A window of the frame's own size takes it pixel for pixel: filtering would give the same
     // pixels at a higher cost.
     int outW = 0, outH = 0;

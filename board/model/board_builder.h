@@ -44,6 +44,15 @@ class BoardBuilder {
   // `layers` layers and `cols` columns. Nothing is done when the cells and counts are those of
   // the graph already built.
   void Build(const std::vector<Cell>& cells, int layers, int cols);
+  // Build for a deal that writes its records: for a layout other than the last one built, with
+  // no two tiles of a layer on one cell, the records of the tiles are written in the same pass
+  // as the graph (records.clear() first, then tile i with faces 0, layer and cell from cells[i],
+  // order orders[i], lock, and its four neighbour lists) and the answer is true. Otherwise the
+  // graph is built as Build does, the records are left as they were, and the answer is false.
+  // The records' link table is not made in the first case: a later Build of the same layout
+  // makes it (and keeps it), so only a layout dealt again pays for it.
+  bool BuildWithRecords(const std::vector<Cell>& cells, const std::vector<int32_t>& orders, int layers, int cols,
+                        bool lock, MahjongBaseDataList& records);
   // Changes whenever Build makes a new graph.
   uint64_t Generation() const { return generation_; }
 
@@ -88,15 +97,30 @@ class BoardBuilder {
   const std::vector<Touch>& Touches() const { return touch_; }
 
  private:
-  // The layout the graph was built from.
+  // The window of cells the builds work in (see grid_).
+  struct Window {
+    int r0 = 0, c0 = 0, w = 0, layerSize = 0, layers = 0;
+    int At(const Cell& p) const { return (p.layer + 1) * layerSize + (p.row - r0) * w + (p.col - c0); }
+    // The order the scan meets anchors in: layers from the top, then rows and columns, as the
+    // position of the anchor in a window whose layers are turned over.
+    int32_t ScanKey(int layer, int at) const { return (layers - 2 - 2 * layer) * layerSize + at; }
+    int CellOfKey(int32_t key) const { return (layers - key / layerSize) * layerSize + key % layerSize; }
+  };
+  bool IsLast(const std::vector<Cell>& cells, int layers, int cols) const;
+  Window WindowOf(const std::vector<Cell>& cells, int layers);
+  // free_ from scanKey_, while the window still holds the tiles.
+  void FreeInScanOrder(const Window& window);
+
+  // The layout the graph was built from, and whether its records' link table was made.
   bool built_ = false;
+  bool linksBuilt_ = false;
   uint64_t generation_ = 0;
   int layers_ = 0, cols_ = 0;
   std::vector<Cell> cells_;
 
   std::vector<int32_t> anchor_;  // index of tile i's anchor cell in grid_
   // [layer][row][col] of a window around the tiles with an empty column on either side and an
-  // empty layer on top, so that the scan needs no bounds; -1 when empty. Every cell is -1
+  // empty layer below and on top, so that the scan needs no bounds; -1 when empty. Every cell is -1
   // between builds (a build empties the cells it wrote), so a new window needs no clearing.
   std::vector<int32_t> grid_;
   std::vector<int32_t> scanKey_;  // free tiles' scan positions, for sorting

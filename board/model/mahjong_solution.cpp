@@ -76,6 +76,7 @@ void RecordsOf(const PresentedTileList& elements, const BoardBuilder& board, con
 // allocates only its result list.
 struct Workspace {
   std::vector<BoardBuilder::Cell> cells;
+  std::vector<int32_t> orders;  // of a new deal's tiles, beside their cells
   std::vector<int32_t> faces;  // of a reshuffle
   std::vector<std::pair<int32_t, int>> faceCounts;  // in the order first met
   std::vector<int32_t> faceSlots;  // open addressing into faceCounts, 1 + index, 0 when empty
@@ -206,10 +207,13 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
   AnchorBounds bounds;
   auto cellsOfMap = [&](bool check) {
     work.cells.resize(total);
+    work.orders.resize(total);
     BoardBuilder::Cell* out = work.cells.data();
+    int32_t* order = work.orders.data();
     for (int L = 0; L < layers; ++L) {
       for (const RowCol& rc : data[layers - 1 - L].ListRowCell) {
         *out = {L, rc.row, rc.col};
+        *order++ = rc.Order;
         if (check) {
           if (outside == total && !BlockInGrid(layers, row, col, L, rc.row, rc.col))
             outside = static_cast<size_t>(out - work.cells.data());
@@ -242,10 +246,13 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
 
   // The same graph as InitGridMap and ScanNeighbours over the whole grid, built over the tiles
   // only, and only when the layout differs from the last one dealt.
+  // A new layout gets its records in the same pass, before the play, which then only gives them
+  // their faces.
+  bool written;
   for (;;) {
-    work.builder.Build(work.cells, layers, col);
+    written = work.builder.BuildWithRecords(work.cells, work.orders, layers, col, isLock, TileUsedList);
     if (work.builder.Free().size() != 1) break;
-    RecordsOf(data, isLock, total, work.builder, nullptr, TileUsedList);
+    if (!written) RecordsOf(data, isLock, total, work.builder, nullptr, TileUsedList);
     if (!ReplaceElement(TileUsedList, data)) {
       const MahjongBaseData& only = TileUsedList[static_cast<size_t>(work.builder.Free().front())];
       engine::Log::E("GenerateData: only the tile at layer {0}, row {1}, col {2} is free and no tile can be moved "
@@ -272,7 +279,12 @@ bool MahjongSolution::GenerateData(MahjongBaseDataList& TileUsedList, std::vecto
         TileUsedList.clear();
         return false;
       }
-      RecordsOf(data, isLock, total, work.builder, &work.play, TileUsedList);
+      if (written) {
+        const DealPlay::Faces faces = work.play.FacesOf();
+        for (size_t i = 0; i < total; ++i) TileUsedList[i].ID = faces.Of(i, 0);
+      } else {
+        RecordsOf(data, isLock, total, work.builder, &work.play, TileUsedList);
+      }
       work.play.CopyRemovalOrder(work.lastOrder);
       stats.ok = true;
       return true;

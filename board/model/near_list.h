@@ -78,6 +78,20 @@ class NearList {
       inline_[i] = reinterpret_cast<MahjongBaseData*>(at + static_cast<uintptr_t>(offset[i]));
     size_ = count;
   }
+  // For a list that holds no heap storage: the entries become the first count of these (count at
+  // most two, or four). The others are written too but are not part of the list.
+  void SetTwo(MahjongBaseData* a, MahjongBaseData* b, uint32_t count) {
+    inline_[0] = a;
+    inline_[1] = b;
+    size_ = count;
+  }
+  void SetFour(MahjongBaseData* a, MahjongBaseData* b, MahjongBaseData* c, MahjongBaseData* d, uint32_t count) {
+    inline_[0] = a;
+    inline_[1] = b;
+    inline_[2] = c;
+    inline_[3] = d;
+    size_ = count;
+  }
   // Removes the first entry equal to p; false when there is none.
   bool RemoveFirst(const MahjongBaseData* p) {
     MahjongBaseData** d = data();

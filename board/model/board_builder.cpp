@@ -1,6 +1,7 @@
 #include "board/model/board_builder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -204,6 +205,16 @@ inline int Pack(int32_t q0, int32_t q1, int32_t q2, int32_t q3, bool v0, bool v1
   return before2 + v2 + v3;
 }
 
+// One touch in one store where the layout of the pair allows it.
+inline void Put(BoardBuilder::Touch* at, int32_t tile, uint32_t drop) {
+  if constexpr (std::endian::native == std::endian::little && sizeof(BoardBuilder::Touch) == sizeof(uint64_t)) {
+    const uint64_t both = uint64_t{static_cast<uint32_t>(tile)} | uint64_t{drop} << 32;
+    std::memcpy(at, &both, sizeof both);
+  } else {
+    *at = {tile, drop};
+  }
+}
+
 }  // namespace
 
 bool BoardBuilder::BuildWithRecords(const std::vector<Cell>& cells, const std::vector<int32_t>& orders, int layers,
@@ -256,11 +267,12 @@ bool BoardBuilder::BuildWithRecords(const std::vector<Cell>& cells, const std::v
   if (touch_.size() < static_cast<size_t>(8 * n + 8)) touch_.resize(static_cast<size_t>(8 * n + 8));
   records.clear();
   records.reserve(static_cast<size_t>(n));
+  // The links point at records not made yet: their addresses are known, the list has room for all.
   scanKey_.clear();
   uint32_t* counters = counters_.data();
   int32_t* touchBegin = touchBegin_.data();
   Touch* touch = touch_.data();
-  uintptr_t base = 0;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(records.Slots());
   auto link = [&base](int32_t tile) {
     return reinterpret_cast<MahjongBaseData*>(base +
                                               static_cast<uintptr_t>(static_cast<intptr_t>(tile)) * sizeof(MahjongBaseData));
@@ -312,27 +324,27 @@ bool BoardBuilder::BuildWithRecords(const std::vector<Cell>& cells, const std::v
     // What removing the tile offers: the tiles below it, then left, then right, all of them
     // losing the removed tile. All eight slots are written; the counts say which are kept.
     Touch* out = touch + touches;
-    out[0] = {down[0], kUpOne};
-    out[1] = {down[1], kUpOne};
-    out[2] = {down[2], kUpOne};
-    out[3] = {down[3], kUpOne};
+    Put(out + 0, down[0], kUpOne);
+    Put(out + 1, down[1], kUpOne);
+    Put(out + 2, down[2], kUpOne);
+    Put(out + 3, down[3], kUpOne);
     out += d;
-    out[0] = {leftOf0, kRightOne};
-    out[1] = {l1, kRightOne};
+    Put(out + 0, leftOf0, kRightOne);
+    Put(out + 1, l1, kRightOne);
     out += left;
-    out[0] = {rightOf0, kLeftOne};
-    out[1] = {r1, kLeftOne};
+    Put(out + 0, rightOf0, kLeftOne);
+    Put(out + 1, r1, kLeftOne);
     touches += d + left + right;
     touchBegin[i + 1] = touches;
     if (u == 0 && (left == 0 || right == 0)) scanKey_.push_back(window.ScanKey(cells[i].layer, at));
 
     const Cell& p = cells[i];
-    MahjongBaseData& record = records.Emplace(0, p.layer, orders[i], lock, p.row, p.col);
-    if (i == 0) base = reinterpret_cast<uintptr_t>(&record);
-    record.NearLeft.SetTwo(link(leftOf0), link(l1), static_cast<uint32_t>(left));
-    record.NearRight.SetTwo(link(rightOf0), link(r1), static_cast<uint32_t>(right));
-    record.NearUp.SetFour(link(up[0]), link(up[1]), link(up[2]), link(up[3]), static_cast<uint32_t>(u));
-    record.NearDown.SetFour(link(down[0]), link(down[1]), link(down[2]), link(down[3]), static_cast<uint32_t>(d));
+    records.Emplace(
+        0, p.layer, orders[i], lock, p.row, p.col,
+        NearList::Four{{link(leftOf0), link(l1), link(l1), link(l1)}, static_cast<uint32_t>(left)},
+        NearList::Four{{link(rightOf0), link(r1), link(r1), link(r1)}, static_cast<uint32_t>(right)},
+        NearList::Four{{link(up[0]), link(up[1]), link(up[2]), link(up[3])}, static_cast<uint32_t>(u)},
+        NearList::Four{{link(down[0]), link(down[1]), link(down[2]), link(down[3])}, static_cast<uint32_t>(d)});
   }
   FreeInScanOrder(window);
   emptyWindow();

@@ -18,6 +18,12 @@ struct MahjongBaseData {
   // A tile with these fields and no links yet, each field written once.
   MahjongBaseData(int32_t id, int32_t layer, int32_t order, bool lock, int32_t row, int32_t col)
       : ID(id), LayerIndex(layer), OrderInLayer(order), IsNeedLock(lock), CurRC(row, col) {}
+  // The same with its four lists.
+  MahjongBaseData(int32_t id, int32_t layer, int32_t order, bool lock, int32_t row, int32_t col,
+                  const NearList::Four& left, const NearList::Four& right, const NearList::Four& up,
+                  const NearList::Four& down)
+      : ID(id), LayerIndex(layer), OrderInLayer(order), IsNeedLock(lock), CurRC(row, col), NearLeft(left),
+        NearRight(right), NearUp(up), NearDown(down) {}
 
   int32_t ID = 0;  // face id; 0 until dealt
   int32_t LayerIndex = 0;  // 0 is the bottom layer

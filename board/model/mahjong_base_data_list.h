@@ -29,6 +29,9 @@ class MahjongBaseDataList {
 
   void clear() { items_.clear(); }
   void reserve(size_t n);
+  // Where record i is or will be while the list grows within what was reserved: links may point
+  // at records still to be added.
+  const MahjongBaseData* Slots() const { return items_.data(); }
   // Appends a record and returns it.
   MahjongBaseData& Add(const MahjongBaseData& record);
   // Appends a new record made from the arguments (none: a default one) and returns it.

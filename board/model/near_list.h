@@ -13,6 +13,14 @@ struct MahjongBaseData;
 class NearList {
  public:
   NearList() = default;
+  // The entries of a list made whole, as a new record's lists are: the first count of four
+  // links (count at most four; the others are not part of the list).
+  struct Four {
+    MahjongBaseData* link[4];
+    uint32_t count;
+  };
+  explicit NearList(const Four& four)
+      : inline_{four.link[0], four.link[1], four.link[2], four.link[3]}, size_(four.count) {}
   NearList(const NearList& other) { *this = other; }
   NearList& operator=(const NearList& other) {
     if (this == &other) return *this;
@@ -76,20 +84,6 @@ class NearList {
     const uintptr_t at = reinterpret_cast<uintptr_t>(base);
     for (uint32_t i = 0; i < kInline; ++i)
       inline_[i] = reinterpret_cast<MahjongBaseData*>(at + static_cast<uintptr_t>(offset[i]));
-    size_ = count;
-  }
-  // For a list that holds no heap storage: the entries become the first count of these (count at
-  // most two, or four). The others are written too but are not part of the list.
-  void SetTwo(MahjongBaseData* a, MahjongBaseData* b, uint32_t count) {
-    inline_[0] = a;
-    inline_[1] = b;
-    size_ = count;
-  }
-  void SetFour(MahjongBaseData* a, MahjongBaseData* b, MahjongBaseData* c, MahjongBaseData* d, uint32_t count) {
-    inline_[0] = a;
-    inline_[1] = b;
-    inline_[2] = c;
-    inline_[3] = d;
     size_ = count;
   }
   // Removes the first entry equal to p; false when there is none.

@@ -98,11 +98,12 @@ inline std::map<int32_t, int> FaceCounts(const MahjongBaseDataList& tiles) {
   return counts;
 }
 
-// Same records with the same links, by position.
+// Same records (faces, layers, cells, orders) with the same links, by position.
 inline ::testing::AssertionResult SameGraph(const MahjongBaseDataList& a, const MahjongBaseDataList& b) {
   if (a.size() != b.size()) return ::testing::AssertionFailure() << a.size() << " vs " << b.size() << " tiles";
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].ID != b[i].ID || a[i].LayerIndex != b[i].LayerIndex || !a[i].CurRC.CompareTo(b[i].CurRC))
+    if (a[i].ID != b[i].ID || a[i].LayerIndex != b[i].LayerIndex || !a[i].CurRC.CompareTo(b[i].CurRC) ||
+        a[i].OrderInLayer != b[i].OrderInLayer)
       return ::testing::AssertionFailure() << "record " << i << " differs";
     const NearList* la[] = {&a[i].NearLeft, &a[i].NearRight, &a[i].NearUp, &a[i].NearDown};
     const NearList* lb[] = {&b[i].NearLeft, &b[i].NearRight, &b[i].NearUp, &b[i].NearDown};

@@ -131,6 +131,21 @@ TEST_F(DealTest, FastDealMatchesTheRecordByRecordDeal) {
       EXPECT_EQ(fastStats.deadEnds, slowStats.deadEnds);
     }
   }
+  // Every deal of a layout other than the last one dealt writes its records in the graph's own
+  // pass: taking the layouts in turn makes every deal such a one.
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    for (const Layout& layout : layouts) {
+      std::vector<LayerData> a = layout.make(), b = layout.make();
+      MahjongBaseDataList fast, slow;
+      engine::Random::Seed(seed);
+      ASSERT_TRUE(MahjongSolution::GenerateData(fast, a, Faces(layout.faces), 99, 99, 1, true));
+      auto fastStats = MahjongSolution::LastStats();
+      engine::Random::Seed(seed);
+      ASSERT_TRUE(ReferenceDeal::GenerateDataLastIntoGap(slow, b, Faces(layout.faces), 99, 99, 1, true));
+      ASSERT_TRUE(board_test::SameGraph(fast, slow)) << layout.name << " " << seed << ", a new layout";
+      EXPECT_EQ(fastStats.attempts, ReferenceDeal::LastStats().attempts);
+    }
+  }
 }
 
 // Attempts and dead ends of many deals of one layout, seeds first .. first + deals - 1.

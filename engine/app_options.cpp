@@ -33,6 +33,9 @@ std::string Usage(const std::string& program) {
          "  --autoplay         the board plays itself (the first level when none is chosen)\n"
          "  --open FILE        (mahjong-editor) open this map at start\n"
          "  --vsync on|off     wait for the display's refresh when showing a frame (default on)\n"
+         "  --present changed|whole\n"
+         "                     show a window only the parts of a frame that changed, or always\n"
+         "                     the whole frame (default changed)\n"
          "  --help             this text\n";
 }
 
@@ -70,6 +73,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, const std::str
         break;
       }
       o.vsync = v == "on";
+    } else if (a == "--present") {
+      if (!value(v)) break;
+      if (v != "changed" && v != "whole") {
+        r.error = "--present takes changed or whole, not '" + v + "'";
+        break;
+      }
+      o.present = v == "whole" ? PresentMode::Whole : PresentMode::Changed;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
     } else if (a == "--frames") {

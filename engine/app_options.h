@@ -6,6 +6,12 @@
 
 namespace engine {
 
+// How a window is shown a frame in which only parts changed.
+enum class PresentMode {
+  Changed,  // only the parts that changed, where the window is shown to keep the rest
+  Whole,    // the whole frame every time (for measuring, or a driver that misbehaves)
+};
+
 struct AppOptions {
   std::string program = "mahjong";
   std::string dataDir;     // --data; empty: the default data folder
@@ -20,6 +26,7 @@ struct AppOptions {
   bool autoplay = false;   // --autoplay: the game plays its levels by itself
   std::string openFile;    // --open FILE: the map editor opens this map at start
   bool vsync = true;       // --vsync on|off: wait for the display's refresh when presenting
+  PresentMode present = PresentMode::Changed;  // --present changed|whole
 };
 
 struct ParseResult {

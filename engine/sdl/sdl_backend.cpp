@@ -7,7 +7,9 @@
 // scaled (linear filtering) to the window; screenshots read that texture, so they have the logical
 // size whatever the window size. An off-screen surface of the logical size is drawn on directly.
 // A frame in which nothing drawn changed is neither drawn nor presented (the frame texture still
-// holds it); the window is drawn again when it is exposed, resized or its textures are reset.
+// holds it); the window is drawn again when it is exposed, resized or its textures are reset. When
+// only parts of a frame changed, and the window has been shown to keep what was presented last,
+// only those parts are copied to the window again (see sdl_present.h).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -18,6 +20,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/app_options.h"
 #include "engine/audio_output.h"
@@ -28,6 +31,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene.h"
 #include "engine/sdl/sdl_audio_output.h"
+#include "engine/sdl/sdl_present.h"
 #include "engine/sdl/sdl_scene_renderer.h"
 
 namespace engine {
@@ -160,6 +164,15 @@ class SdlBackend : public Backend {
       }
       float hdpi = 0;
       if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) == 0 && hdpi > 0) Screen::SetDpi(hdpi);
+      SDL_RendererInfo info;
+      if (options.present == PresentMode::Changed && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) {
+        std::string name = info.name;
+        // A clipped copy is the whole copy's pixels where a GL scissor lets it through; SDL's own
+        // software scaling works out a cut copy's sampling afresh, so there only an unscaled copy.
+        clippedCopyExact_ = name == "opengl" || name == "opengles2" ? ClipExact::Scaled
+                            : name == "software"                     ? ClipExact::Unscaled
+                                                                     : ClipExact::Never;
+      }
     }
     windowW_ = w;
     windowH_ = h;
@@ -196,6 +209,7 @@ class SdlBackend : public Backend {
             case SDL_WINDOWEVENT_SHOWN:
               if (minimised_) events.resumed = true;
               minimised_ = false;
+              WindowDisturbed();
               break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: events.focusGained = true; break;
             case SDL_WINDOWEVENT_FOCUS_LOST: events.focusLost = true; break;
@@ -203,9 +217,10 @@ class SdlBackend : public Backend {
               windowW_ = std::max(1, e.window.data1);
               windowH_ = std::max(1, e.window.data2);
               Resize();
-              exposed_ = true;
+              WindowDisturbed();
               break;
-            case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED: WindowDisturbed(); break;
             default: break;
           }
           break;
@@ -258,7 +273,7 @@ class SdlBackend : public Backend {
         case SDL_RENDER_DEVICE_RESET:
           // What the frame texture and the cached layer held is gone.
           if (scene_) scene_->Invalidate();
-          exposed_ = true;
+          WindowDisturbed();
           break;
         default: break;
       }
@@ -281,17 +296,57 @@ class SdlBackend : public Backend {
     if (SDL_GetRenderTarget(renderer_) != target_) SDL_SetRenderTarget(renderer_, target_);
     bool changed = scene_->Draw(scene, logicalW_, logicalH_);
     drawn_ = true;
-    if (!changed && !exposed_) return;
-    exposed_ = false;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    // A window of the frame's own size takes it pixel for pixel: filtering would give the same
-    // pixels at a higher cost.
+    ++framesSinceDisturbed_;
+    const SdlSceneRenderer::Stats& stats = scene_->LastStats();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    SDL_SetTextureScaleMode(target_, outW == logicalW_ && outH == logicalH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    // The frame covers the whole window and is copied, not blended: no clear is needed under it.
-    // (A clear of the window costs a software GL about a quarter of the present.)
-    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    bool partial = PartialAllowed(outW, outH);
+    // Once the window has been left alone for a moment, it is shown whether it keeps what was
+    // presented; the proof presents the frame itself.
+    if (partial && !keptProven_ && !probeDone_ && framesSinceDisturbed_ >= kSettleFrames) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SetFrameScaleMode(outW, outH);
+      keptProven_ = ProveBackBufferKept(outW, outH);
+      probeDone_ = true;
+      exposed_ = false;
+      lastWhole_ = SDL_GetTicks64();
+      if (!keptProven_) Log::I("Window: the window does not keep what was shown; every frame is shown whole");
+      return;
+    }
+    PresentState state;
+    state.partialAllowed = partial;
+    state.backBufferKept = keptProven_;
+    // Now and then the whole frame again, so that nothing unforeseen outlasts a few seconds.
+    state.showWhole = exposed_ || (changed && SDL_GetTicks64() - lastWhole_ >= kWholeEveryMs);
+    state.frameChanged = changed && stats.drawn;
+    state.drawnInBoxes = stats.boxCount > 0;
+    PresentBox boxes[SdlSceneRenderer::Stats::kMostBoxes];
+    long area = 0;
+    for (int i = 0; i < stats.boxCount; ++i) {
+      const auto& b = stats.boxes[i];
+      boxes[i] = WindowBoxOf({b.x0, b.y0, b.x1, b.y1}, logicalW_, logicalH_, outW, outH);
+      area += boxes[i].Area();
+    }
+    state.boxesSmall = area * 2 < static_cast<long>(outW) * outH;
+    PresentKind kind = ChoosePresent(state);
+    if (kind == PresentKind::Nothing) return;
+    exposed_ = false;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SetFrameScaleMode(outW, outH);
+    if (kind == PresentKind::Boxes) {
+      for (int i = 0; i < stats.boxCount; ++i) {
+        if (boxes[i].Empty()) continue;
+        SDL_Rect clip{boxes[i].x0, boxes[i].y0, boxes[i].x1 - boxes[i].x0, boxes[i].y1 - boxes[i].y0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+      }
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+      // The frame covers the whole window and is copied, not blended: no clear is needed under it.
+      // (A clear of the window costs a software GL about a quarter of the present.)
+      SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+      lastWhole_ = SDL_GetTicks64();
+    }
     SDL_RenderPresent(renderer_);
   }
 
@@ -352,6 +407,63 @@ class SdlBackend : public Backend {
     return {(x + 0.5f) * sx, logicalH_ - (y + 0.5f) * sy};
   }
 
+  // A window of the frame's own size takes it pixel for pixel: filtering would give the same
+  // pixels at a higher cost.
+  void SetFrameScaleMode(int outW, int outH) {
+    SDL_SetTextureScaleMode(target_, outW == logicalW_ && outH == logicalH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
+
+  // The window must be shown whole, and whether it keeps what was presented is proven again.
+  void WindowDisturbed() {
+    exposed_ = true;
+    keptProven_ = false;
+    probeDone_ = false;
+    framesSinceDisturbed_ = 0;
+  }
+
+  bool PartialAllowed(int outW, int outH) const {
+    if (outW <= 0 || outH <= 0) return false;
+    if (clippedCopyExact_ == ClipExact::Scaled) return true;
+    return clippedCopyExact_ == ClipExact::Unscaled && outW == logicalW_ && outH == logicalH_;
+  }
+
+  // After a swap, what the window's back buffer holds is in general not defined: a driver may
+  // discard it, or swap between two or three buffers. Here the frame is shown three times, each
+  // time with only its first pixel marked in another colour, and the window read back after each
+  // swap must hold the whole frame with the last mark; a clipped copy must then give back that
+  // pixel as the whole copy did. Any failure, or a read-back that fails, says "not kept".
+  bool ProveBackBufferKept(int outW, int outH) {
+    const size_t n = static_cast<size_t>(outW) * outH;
+    std::vector<Uint32> want(n), got(n);
+    const int pitch = outW * 4;
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, want.data(), pitch) == 0;
+    const Uint32 first = want[0];
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (Uint32 k = 1; ok && k <= 3; ++k) {
+      Uint32 mark = (first ^ (0x404040u * k)) | 0xff000000u;
+      SDL_SetRenderDrawColor(renderer_, (mark >> 16) & 0xff, (mark >> 8) & 0xff, mark & 0xff, 255);
+      SDL_Rect dot{0, 0, 1, 1};
+      SDL_RenderFillRect(renderer_, &dot);
+      SDL_RenderPresent(renderer_);
+      ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, got.data(), pitch) == 0 &&
+           (got[0] & 0xffffffu) == (mark & 0xffffffu) &&
+           std::equal(got.begin() + 1, got.end(), want.begin() + 1);
+    }
+    if (ok) {
+      PresentBox b = WindowBoxOf({0, 0, 1, 1}, logicalW_, logicalH_, outW, outH);
+      SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+      SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, got.data(), pitch) == 0 && got == want;
+    }
+    // Whatever the answer, the window ends showing the frame.
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    return ok;
+  }
+
   bool Resize() {
     int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(kLogicalWidth) * windowH_ / windowW_)));
     if ((target_ || direct_) && h == logicalH_) return true;
@@ -380,6 +492,17 @@ class SdlBackend : public Backend {
   std::unique_ptr<AudioOutput> audio_;
   bool offscreen_ = false, minimised_ = false, drawn_ = false;
   bool exposed_ = false;  // the window must be shown again even if the frame did not change
+  // Showing only what changed: whether this renderer's clipped copy gives the whole copy's pixels,
+  // whether the window was shown to keep what was presented last, and since when it was left alone.
+  enum class ClipExact { Never, Unscaled, Scaled };
+  ClipExact clippedCopyExact_ = ClipExact::Never;
+  bool keptProven_ = false, probeDone_ = false;
+  int framesSinceDisturbed_ = 0;
+  Uint64 lastWhole_ = 0;
+  // Frames without a resize or an expose before the window is tried (a resize by dragging sends a
+  // stream of them), and the longest stretch of partial presents.
+  static constexpr int kSettleFrames = 20;
+  static constexpr Uint64 kWholeEveryMs = 10000;
   bool direct_ = false;  // drawing straight onto the off-screen surface
   bool sdlReady_ = false;
   int windowW_ = kLogicalWidth, windowH_ = kLogicalHeight;

@@ -326,6 +326,8 @@ bool SdlSceneRenderer::Draw(Scene& scene, int width, int height, Mode mode) {
       }
       stats_.callsPlayed = Play(cur, layerCalls_, n, &damage);
       stats_.damaged = static_cast<int>(area);
+      if (damage.size() <= static_cast<size_t>(Stats::kMostBoxes))
+        for (const PixelBox& b : damage) stats_.boxes[stats_.boxCount++] = {b.x0, b.y0, b.x1, b.y1};
     }
   } else {
     Clear(cur);
@@ -422,7 +424,7 @@ std::vector<SdlSceneRenderer::PixelBox> SdlSceneRenderer::Damage(const Frame& cu
       if (!b.Empty()) boxes.push_back(b);
   }
   // Many small boxes are one: past a handful, keeping them apart costs more than it spares.
-  constexpr size_t kMostBoxes = 8;
+  constexpr size_t kMostBoxes = Stats::kMostBoxes;
   // ...grown until every call that touches a box lies inside it, so that no call is drawn in part
   // (a renderer may sample a cut picture differently) and none outside the boxes is touched, and
   // boxes that overlap made one: in the end every call lies in one box or meets none.

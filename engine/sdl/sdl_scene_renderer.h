@@ -65,6 +65,15 @@ class SdlSceneRenderer {
     int callsPlayed = 0;      // calls actually played (after the layer)
     int damaged = 0;          // pixels drawn again when only parts were, else 0
     int fromCopies = 0;       // calls drawn from a copy kept at their drawn size
+    // When only parts of the target were drawn again (`boxCount` > 0): those parts, [x0, x1) ×
+    // [y0, y1) in target pixels, apart from one another; no pixel outside them changed. None when
+    // the whole target was drawn (or the layer copied whole), or nothing.
+    static constexpr int kMostBoxes = 8;
+    struct Box {
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    int boxCount = 0;
+    Box boxes[kMostBoxes];
   };
   const Stats& LastStats() const { return stats_; }
 

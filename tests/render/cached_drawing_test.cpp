@@ -191,6 +191,8 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
     SDL_Texture* reference = nullptr;
     int frame = 0;
     int fromCopies = 0;
+    int framesInBoxes = 0;
+    std::vector<uint8_t> before;  // what the target held before the frame
     auto check = [&](const Step& step) {
       SCOPED_TRACE(std::string(step.what) + (onTexture ? " (frame texture)" : " (surface)"));
       step.change(world);
@@ -198,8 +200,32 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
       SDL_SetRenderTarget(renderer, screen);
       bool drawn = drawer.Draw(world.scene, w, h);
       EXPECT_EQ(drawn, step.drawsSomething);
-      fromCopies += drawer.LastStats().fromCopies;
+      const SdlSceneRenderer::Stats& stats = drawer.LastStats();
+      fromCopies += stats.fromCopies;
       std::vector<uint8_t> cached = ReadPixels(renderer, w, h);
+      // A window is shown again only where the renderer says it drew: no pixel outside its boxes
+      // may have changed, and nothing at all when it says it drew nothing.
+      if (before.size() == cached.size() && (!stats.drawn || stats.boxCount > 0)) {
+        EXPECT_TRUE(stats.boxCount <= SdlSceneRenderer::Stats::kMostBoxes);
+        if (stats.boxCount > 0) ++framesInBoxes;
+        int outside = 0;
+        std::string where;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            size_t i = (static_cast<size_t>(y) * w + x) * 4;
+            if (std::equal(&cached[i], &cached[i] + 4, &before[i])) continue;
+            bool inside = false;
+            for (int k = 0; k < stats.boxCount; ++k) {
+              const auto& b = stats.boxes[k];
+              inside = inside || (x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1);
+            }
+            if (inside) continue;
+            if (outside++ == 0) where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+          }
+        EXPECT_EQ(outside, 0) << "pixels changed outside the reported boxes, the first at " << where;
+      }
+      if (stats.drawn && stats.boxCount == 0) EXPECT_EQ(stats.damaged, 0) << "drawn in parts but no box reported";
+      before = cached;
       if (!reference) reference = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
       SDL_SetRenderTarget(renderer, reference);
       drawer.Draw(world.scene, w, h, SdlSceneRenderer::Mode::Full);
@@ -217,9 +243,10 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
       check({"glide", [&](World& s) { nudge(s.tiles.back(), 0.02f, 0); nudge(s.tiles[s.tiles.size() - 2], 0, 0.02f); }, true});
     EXPECT_TRUE(drawer.LastStats().layerUsed);
     EXPECT_LE(drawer.LastStats().callsPlayed, drawer.LastStats().calls / 2);
-    // Only the part of the target that changed is drawn again.
+    // Only the part of the target that changed is drawn again, and it is reported.
     EXPECT_GT(drawer.LastStats().damaged, 0);
     EXPECT_LT(drawer.LastStats().damaged, kW * kH / 4);
+    EXPECT_GT(drawer.LastStats().boxCount, 0);
     // When every tile moves, the background they move over is still a layer of its own.
     for (int i = 0; i < 2; ++i)
       check({"every tile moves", [&](World& s) { for (SpriteRenderer* t : s.tiles) nudge(t, 0.01f, -0.015f); }, true});
@@ -239,6 +266,8 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
       check({"resized, top tile moves", [&](World& s) { nudge(s.tiles.back(), -0.1f, 0); }, true});
     }
     if (reference) SDL_DestroyTexture(reference);
+    // Most changes of the sequence are drawn in parts.
+    EXPECT_GE(framesInBoxes, 6);
     // The tiles share two pictures and the background is scaled up: smooth ones come from copies.
     if (smooth) EXPECT_GT(fromCopies, frame);
     else EXPECT_EQ(fromCopies, 0);

@@ -1,0 +1,195 @@
+// Showing a window only the parts of a frame that changed: which window pixels a changed box of the
+// frame can reach through the scaling filter, when a frame is shown in parts, whole or not at all,
+// the option that turns it off, and (in a real window) that a clipped copy gives the whole copy's
+// pixels.
+#include "engine/sdl/sdl_present.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app_options.h"
+
+namespace engine {
+namespace {
+
+struct Scale {
+  int frameW, frameH, outW, outH;
+};
+
+// Window sizes of the frame's own shape and of others, smaller and larger, at whole and broken
+// ratios (750 × 1334 shown at 720 × 1280, 600 × 1400, 500 × 889, 1125 × 2001 ...).
+const Scale kScales[] = {
+    {750, 1334, 750, 1334}, {750, 1334, 720, 1280}, {750, 1280, 720, 1229}, {750, 1750, 600, 1400},
+    {750, 1334, 500, 889},  {750, 1334, 1125, 2001}, {750, 1334, 751, 1333}, {750, 1334, 64, 114},
+    {750, 1334, 2000, 3557}, {7, 5, 3, 11},
+};
+
+// For one axis: the frame pixels a window pixel reads with linear filtering (the two nearest to its
+// sampling point, which is its centre mapped into the frame), clamped at the frame's edges.
+void Footprint(int i, int frame, int out, int& lo, int& hi) {
+  double u = (i + 0.5) * frame / out - 0.5;
+  lo = std::clamp(static_cast<int>(std::floor(u)), 0, frame - 1);
+  hi = std::clamp(static_cast<int>(std::floor(u)) + 1, 0, frame - 1);
+}
+
+TEST(PresentTest, WindowBoxHoldsEveryWindowPixelThatReadsTheChangedPixels) {
+  for (const Scale& s : kScales) {
+    std::vector<PresentBox> boxes = {
+        {0, 0, 1, 1},
+        {s.frameW - 1, s.frameH - 1, s.frameW, s.frameH},
+        {0, 0, s.frameW, s.frameH},
+        {s.frameW / 3, s.frameH / 4, s.frameW / 3 + 1, s.frameH / 4 + 1},
+        {s.frameW / 5, s.frameH / 7, s.frameW / 2 + 3, s.frameH / 3 + 5},
+        {1, s.frameH / 2, s.frameW - 1, s.frameH / 2 + 2},
+    };
+    for (const PresentBox& f : boxes) {
+      if (f.Empty() || f.x1 > s.frameW || f.y1 > s.frameH) continue;
+      SCOPED_TRACE(std::to_string(s.frameW) + "x" + std::to_string(s.frameH) + " at " + std::to_string(s.outW) + "x" +
+                   std::to_string(s.outH) + ", box " + std::to_string(f.x0) + "," + std::to_string(f.y0) + " to " +
+                   std::to_string(f.x1) + "," + std::to_string(f.y1));
+      PresentBox w = WindowBoxOf(f, s.frameW, s.frameH, s.outW, s.outH);
+      ASSERT_FALSE(w.Empty());
+      EXPECT_GE(w.x0, 0);
+      EXPECT_GE(w.y0, 0);
+      EXPECT_LE(w.x1, s.outW);
+      EXPECT_LE(w.y1, s.outH);
+      // Every window column (row) that reads a changed column (row) lies inside.
+      for (int x = 0; x < s.outW; ++x) {
+        int lo, hi;
+        Footprint(x, s.frameW, s.outW, lo, hi);
+        if (hi >= f.x0 && lo < f.x1) {
+          EXPECT_TRUE(x >= w.x0 && x < w.x1) << "column " << x;
+        }
+      }
+      for (int y = 0; y < s.outH; ++y) {
+        int lo, hi;
+        Footprint(y, s.frameH, s.outH, lo, hi);
+        if (hi >= f.y0 && lo < f.y1) {
+          EXPECT_TRUE(y >= w.y0 && y < w.y1) << "row " << y;
+        }
+      }
+      // And it is not much more: the box mapped, with the filter's reach and a pixel of rounding.
+      double sx = static_cast<double>(s.outW) / s.frameW, sy = static_cast<double>(s.outH) / s.frameH;
+      EXPECT_LE(w.x1 - w.x0, (f.x1 - f.x0 + 2 * kPresentFilterReach) * sx + 2);
+      EXPECT_LE(w.y1 - w.y0, (f.y1 - f.y0 + 2 * kPresentFilterReach) * sy + 2);
+    }
+  }
+  EXPECT_TRUE(WindowBoxOf({5, 5, 5, 9}, 750, 1334, 720, 1280).Empty());
+  EXPECT_TRUE(WindowBoxOf({0, 0, 10, 10}, 750, 1334, 0, 0).Empty());
+}
+
+TEST(PresentTest, OnlyAProvenWindowIsShownInPartsAndADisturbedOneIsShownWhole) {
+  struct Case {
+    const char* what;
+    PresentState state;
+    PresentKind want;
+  };
+  // allowed, kept, showWhole, changed, inBoxes, small
+  const Case cases[] = {
+      {"a clock ticks on a proven window", {true, true, false, true, true, true}, PresentKind::Boxes},
+      {"nothing changed", {true, true, false, false, false, false}, PresentKind::Nothing},
+      {"nothing changed, window exposed", {true, true, true, false, false, false}, PresentKind::Whole},
+      {"changed in boxes, window exposed or resized", {true, true, true, true, true, true}, PresentKind::Whole},
+      {"changed in boxes, not proven kept", {true, false, false, true, true, true}, PresentKind::Whole},
+      {"changed in boxes, turned off or renderer unknown", {false, true, false, true, true, true}, PresentKind::Whole},
+      {"drawn whole", {true, true, false, true, false, false}, PresentKind::Whole},
+      {"boxes cover most of the window", {true, true, false, true, true, false}, PresentKind::Whole},
+      {"nothing changed, turned off", {false, false, false, false, false, false}, PresentKind::Nothing},
+  };
+  for (const Case& c : cases) EXPECT_EQ(static_cast<int>(ChoosePresent(c.state)), static_cast<int>(c.want)) << c.what;
+}
+
+TEST(PresentTest, PresentOptionTakesChangedOrWhole) {
+  EXPECT_EQ(ParseAppOptions(std::vector<std::string>{}, "m").options.present, PresentMode::Changed);
+  ParseResult whole = ParseAppOptions({"--present", "whole"}, "m");
+  EXPECT_TRUE(whole.error.empty());
+  EXPECT_EQ(whole.options.present, PresentMode::Whole);
+  EXPECT_EQ(ParseAppOptions({"--present", "changed"}, "m").options.present, PresentMode::Changed);
+  for (std::vector<std::string> bad : {std::vector<std::string>{"--present"}, {"--present", ""}, {"--present", "boxes"}})
+    EXPECT_FALSE(ParseAppOptions(bad, "m").error.empty()) << (bad.size() > 1 ? bad[1] : "no value");
+}
+
+// A picture of noise, so that every pixel the filter mixes differs from its neighbours.
+SDL_Texture* Noise(SDL_Renderer* r, int w, int h, uint32_t seed) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (uint32_t& p : px) {
+    seed = seed * 1664525u + 1013904223u;
+    p = 0xff000000u | (seed >> 8);
+  }
+  SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  return t;
+}
+
+// Needs a real window (run with DISPLAY set and SDL_VIDEODRIVER unset, e.g. under xvfb-run); the
+// suite's usual off-screen run skips it.
+TEST(PresentTest, ClippedCopyInAWindowGivesTheWholeCopysPixels) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if ((driver && *driver) || !std::getenv("DISPLAY")) GTEST_SKIP() << "needs a window";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  const int sizes[][2] = {{720, 1280}, {600, 1400}, {750, 1334}, {500, 889}, {640, 1100}};
+  for (const auto& size : sizes) {
+    SDL_Window* window = SDL_CreateWindow("present", 0, 0, size[0], size[1], 0);
+    ASSERT_TRUE(window) << SDL_GetError();
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    ASSERT_TRUE(r) << SDL_GetError();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(r, &outW, &outH);
+    const int fw = 750, fh = static_cast<int>(std::lround(750.0 * outH / outW));
+    SCOPED_TRACE(std::string(SDL_GetCurrentVideoDriver()) + ", " + std::to_string(outW) + "x" + std::to_string(outH));
+    SDL_Texture* frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fw, fh);
+    SDL_Texture* a = Noise(r, fw, fh, 1);
+    SDL_Texture* b = Noise(r, fw, fh, 2);
+    ASSERT_TRUE(frame && a && b);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame, outW == fw && outH == fh ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    std::vector<uint32_t> clipped(static_cast<size_t>(outW) * outH), whole(clipped.size());
+    auto show = [&](const PresentBox* box) {
+      SDL_SetRenderTarget(r, nullptr);
+      if (box) {
+        SDL_Rect clip{box->x0, box->y0, box->x1 - box->x0, box->y1 - box->y0};
+        SDL_RenderSetClipRect(r, &clip);
+      }
+      SDL_RenderCopy(r, frame, nullptr, nullptr);
+      SDL_RenderSetClipRect(r, nullptr);
+    };
+    SDL_SetRenderTarget(r, frame);
+    SDL_RenderCopy(r, a, nullptr, nullptr);
+    show(nullptr);
+    const PresentBox changes[] = {{0, 0, 1, 1}, {fw - 3, fh - 2, fw, fh}, {101, 203, 131, 241}, {333, 17, 334, 900},
+                                  {7, 600, 743, 611}};
+    for (const PresentBox& f : changes) {
+      SCOPED_TRACE("box " + std::to_string(f.x0) + "," + std::to_string(f.y0));
+      SDL_SetRenderTarget(r, frame);
+      SDL_Rect part{f.x0, f.y0, f.x1 - f.x0, f.y1 - f.y0};
+      SDL_RenderCopy(r, b, &part, &part);
+      PresentBox w = WindowBoxOf(f, fw, fh, outW, outH);
+      show(&w);
+      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, clipped.data(), outW * 4), 0) << SDL_GetError();
+      show(nullptr);
+      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), outW * 4), 0) << SDL_GetError();
+      size_t differ = 0, first = 0;
+      for (size_t i = 0; i < whole.size(); ++i)
+        if (clipped[i] != whole[i] && differ++ == 0) first = i;
+      EXPECT_EQ(differ, 0u) << "first at (" << first % outW << ", " << first / outW << ")";
+    }
+    SDL_DestroyTexture(a);
+    SDL_DestroyTexture(b);
+    SDL_DestroyTexture(frame);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+}  // namespace engine

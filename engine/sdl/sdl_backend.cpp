@@ -165,14 +165,8 @@ class SdlBackend : public Backend {
       float hdpi = 0;
       if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) == 0 && hdpi > 0) Screen::SetDpi(hdpi);
       SDL_RendererInfo info;
-      if (options.present == PresentMode::Changed && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) {
-        std::string name = info.name;
-        // A clipped copy is the whole copy's pixels where a GL scissor lets it through; SDL's own
-        // software scaling works out a cut copy's sampling afresh, so there only an unscaled copy.
-        clippedCopyExact_ = name == "opengl" || name == "opengles2" ? ClipExact::Scaled
-                            : name == "software"                     ? ClipExact::Unscaled
-                                                                     : ClipExact::Never;
-      }
+      if (options.present == PresentMode::Changed && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
+        clippedCopyExact_ = ClipExactFor(info.name);
     }
     windowW_ = w;
     windowH_ = h;
@@ -422,9 +416,7 @@ class SdlBackend : public Backend {
   }
 
   bool PartialAllowed(int outW, int outH) const {
-    if (outW <= 0 || outH <= 0) return false;
-    if (clippedCopyExact_ == ClipExact::Scaled) return true;
-    return clippedCopyExact_ == ClipExact::Unscaled && outW == logicalW_ && outH == logicalH_;
+    return PartialAllowedFor(clippedCopyExact_, logicalW_, logicalH_, outW, outH);
   }
 
   // After a swap, what the window's back buffer holds is in general not defined: a driver may
@@ -494,7 +486,6 @@ class SdlBackend : public Backend {
   bool exposed_ = false;  // the window must be shown again even if the frame did not change
   // Showing only what changed: whether this renderer's clipped copy gives the whole copy's pixels,
   // whether the window was shown to keep what was presented last, and since when it was left alone.
-  enum class ClipExact { Never, Unscaled, Scaled };
   ClipExact clippedCopyExact_ = ClipExact::Never;
   bool keptProven_ = false, probeDone_ = false;
   int framesSinceDisturbed_ = 0;

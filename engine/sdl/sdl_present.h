@@ -7,6 +7,7 @@
 // the clip are exactly those the whole copy gives (the same copy, the same filtering), the rest of
 // the window still holds them from the last frame shown.
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 
@@ -37,6 +38,24 @@ inline PresentBox WindowBoxOf(const PresentBox& frame, int frameW, int frameH, i
   };
   return {low(frame.x0, frameW, outW), low(frame.y0, frameH, outH), high(frame.x1, frameW, outW),
           high(frame.y1, frameH, outH)};
+}
+
+// Whether a renderer's clipped copy gives exactly the whole copy's pixels inside the clip: a GL
+// scissor only lets the same copy through; SDL's own software scaling works out a cut copy's
+// sampling afresh, so there only an unscaled copy is exact. Other renderers are not trusted.
+enum class ClipExact { Never, Unscaled, Scaled };
+
+inline ClipExact ClipExactFor(std::string_view rendererName) {
+  if (rendererName == "opengl" || rendererName == "opengles2") return ClipExact::Scaled;
+  if (rendererName == "software") return ClipExact::Unscaled;
+  return ClipExact::Never;
+}
+
+// Whether a frame frameW × frameH shown over a window outW × outH may be shown in parts.
+inline bool PartialAllowedFor(ClipExact exact, int frameW, int frameH, int outW, int outH) {
+  if (outW <= 0 || outH <= 0) return false;
+  if (exact == ClipExact::Scaled) return true;
+  return exact == ClipExact::Unscaled && outW == frameW && outH == frameH;
 }
 
 enum class PresentKind {

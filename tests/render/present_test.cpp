@@ -105,6 +105,22 @@ TEST(PresentTest, OnlyAProvenWindowIsShownInPartsAndADisturbedOneIsShownWhole) {
   for (const Case& c : cases) EXPECT_EQ(static_cast<int>(ChoosePresent(c.state)), static_cast<int>(c.want)) << c.what;
 }
 
+TEST(PresentTest, OnlyRenderersWhoseClippedCopyIsExactAreShownInParts) {
+  struct Case {
+    const char* renderer;
+    int outW, outH;
+    bool want;
+  };
+  const Case cases[] = {
+      {"opengl", 750, 1334, true},    {"opengl", 720, 1280, true},      {"opengles2", 600, 1400, true},
+      {"software", 750, 1334, true},  {"software", 720, 1280, false},   {"direct3d", 750, 1334, false},
+      {"metal", 720, 1280, false},    {"opengl", 0, 1334, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PartialAllowedFor(ClipExactFor(c.renderer), 750, 1334, c.outW, c.outH), c.want)
+        << c.renderer << " " << c.outW << "x" << c.outH;
+}
+
 TEST(PresentTest, PresentOptionTakesChangedOrWhole) {
   EXPECT_EQ(ParseAppOptions(std::vector<std::string>{}, "m").options.present, PresentMode::Changed);
   ParseResult whole = ParseAppOptions({"--present", "whole"}, "m");
@@ -137,6 +153,7 @@ TEST(PresentTest, ClippedCopyInAWindowGivesTheWholeCopysPixels) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   const int sizes[][2] = {{720, 1280}, {600, 1400}, {750, 1334}, {500, 889}, {640, 1100}};
+  int tried = 0;
   for (const auto& size : sizes) {
     SDL_Window* window = SDL_CreateWindow("present", 0, 0, size[0], size[1], 0);
     ASSERT_TRUE(window) << SDL_GetError();
@@ -145,7 +162,18 @@ TEST(PresentTest, ClippedCopyInAWindowGivesTheWholeCopysPixels) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
     const int fw = 750, fh = static_cast<int>(std::lround(750.0 * outH / outW));
-    SCOPED_TRACE(std::string(SDL_GetCurrentVideoDriver()) + ", " + std::to_string(outW) + "x" + std::to_string(outH));
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(r, &info), 0) << SDL_GetError();
+    SCOPED_TRACE(std::string(SDL_GetCurrentVideoDriver()) + ", " + info.name + ", " + std::to_string(outW) + "x" +
+                 std::to_string(outH));
+    // Only where the window would be shown in parts (SDL_RENDER_DRIVER=software tries the
+    // software renderer).
+    if (!PartialAllowedFor(ClipExactFor(info.name), fw, fh, outW, outH)) {
+      SDL_DestroyRenderer(r);
+      SDL_DestroyWindow(window);
+      continue;
+    }
+    ++tried;
     SDL_Texture* frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fw, fh);
     SDL_Texture* a = Noise(r, fw, fh, 1);
     SDL_Texture* b = Noise(r, fw, fh, 2);
@@ -189,6 +217,7 @@ TEST(PresentTest, ClippedCopyInAWindowGivesTheWholeCopysPixels) {
     SDL_DestroyWindow(window);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (tried == 0) GTEST_SKIP() << "this renderer is never shown in parts";
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ class Component {
   bool enabledState_ = false;  // the last state reported by OnEnable/OnDisable
   bool destroyRequested_ = false;
   bool destroyed_ = false;  // OnDestroy was called
+  // Its type has an Update / LateUpdate of its own (see Node::AddComponent); the frame does not call
+  // Component's own, which do nothing.
+  bool updates_ = true;
+  bool lateUpdates_ = true;
 };
 
 }  // namespace engine

@@ -125,6 +125,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     Vec3 ps = parent->LossyScale();
     localScale_ = Divide(worldScale, ps);
     localPosition_ = Divide(worldPos - parent->Position(), ps);
+    ++layoutSerial_;
   }
   RefreshActive();
 }
@@ -215,28 +216,41 @@ std::string Node::Path() const {
 
 Vec3 Node::Position() const {
   if (!parent_) return localPosition_;
-  return parent_->Position() + parent_->LossyScale().Scale(localPosition_);
+  if (positionSerial_ != layoutSerial_) {
+    // The parent's answers are its own, remembered or not: the same sum of the same floats.
+    position_ = parent_->Position() + parent_->LossyScale().Scale(localPosition_);
+    positionSerial_ = layoutSerial_;
+  }
+  return position_;
 }
 
 void Node::SetPosition(Vec3 world) {
   Vec3 local = parent_ ? Divide(world - parent_->Position(), parent_->LossyScale()) : world;
-  if (!(local == localPosition_)) ++layoutSerial_;
+  if (!SameBits(local, localPosition_)) ++layoutSerial_;
   localPosition_ = local;
 }
 
 Vec3 Node::LossyScale() const {
-  Vec3 s = localScale_;
-  for (const Node* n = parent_; n; n = n->parent_) s = s.Scale(n->localScale_);
-  return s;
+  if (scaleSerial_ != layoutSerial_) {
+    // Multiplied from this node up, as always: the parent's product, taken the other way round,
+    // could round differently.
+    Vec3 s = localScale_;
+    for (const Node* n = parent_; n; n = n->parent_) s = s.Scale(n->localScale_);
+    lossyScale_ = s;
+    scaleSerial_ = layoutSerial_;
+  }
+  return lossyScale_;
 }
 
 Vec3 Node::TransformPoint(Vec3 local) const { return Position() + LossyScale().Scale(local); }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const { return Divide(world - Position(), LossyScale()); }
 
-void Node::AttachComponent(std::unique_ptr<Component> component) {
+void Node::AttachComponent(std::unique_ptr<Component> component, bool updates, bool lateUpdates) {
   Component* c = component.get();
   c->node_ = this;
+  c->updates_ = updates;
+  c->lateUpdates_ = lateUpdates;
   components_.push_back(std::move(component));
   ++treeSerial_;
   c->awake_ = true;

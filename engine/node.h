@@ -11,9 +11,11 @@
 // Nodes are never freed during a frame: Destroy (engine/scene.h) takes effect at the end of the frame.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -66,6 +68,20 @@ T* ComponentCast(C* c) {
   if (offset == Table::kNone) return nullptr;
   return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(c)) + offset);
 }
+
+// Whether T has an Update (or LateUpdate) other than Component's own, which does nothing: the name
+// found in T is then not Component's. Anything this cannot tell (a name declared more than once, an
+// override that is not public) counts as having one.
+template <class T, class = void>
+struct HasOwnUpdate : std::true_type {};
+template <class T>
+struct HasOwnUpdate<T, std::void_t<decltype(&T::Update)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Component::*)()>> {};
+template <class T, class = void>
+struct HasOwnLateUpdate : std::true_type {};
+template <class T>
+struct HasOwnLateUpdate<T, std::void_t<decltype(&T::LateUpdate)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>> {};
 
 }  // namespace detail
 
@@ -128,17 +144,18 @@ class Node {
   // ---- transform ----
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
-    if (!(p == localPosition_)) ++layoutSerial_;
+    if (!SameBits(p, localPosition_)) ++layoutSerial_;
     localPosition_ = p;
   }
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
-    if (!(s == localScale_)) ++layoutSerial_;
+    if (!SameBits(s, localScale_)) ++layoutSerial_;
     localScale_ = s;
   }
   // Counts, over every scene, the changes that can move an interface layout: local positions and
   // scales, parents, and whatever RectTransform reports through TouchLayout. A layout laid out at
-  // one value is still right while the value stays the same.
+  // one value is still right while the value stays the same. (A change is any change of the bits:
+  // 0 becoming -0 counts, so that what was worked out from the old value is exactly the new one's.)
   static uint64_t LayoutSerial() { return layoutSerial_; }
   static void TouchLayout() { ++layoutSerial_; }
   // Counts, over every scene, the changes to which components sit on active nodes and in what
@@ -147,6 +164,8 @@ class Node {
   // while it stays the same.
   static uint64_t TreeSerial() { return treeSerial_; }
   // World position = parent's world position + parent's world scale * local position.
+  // Position and LossyScale are remembered until LayoutSerial moves: walks that ask them of every
+  // sprite and of every parent above it pay for each node once.
   Vec3 Position() const;
   void SetPosition(Vec3 world);
   Vec3 LossyScale() const;  // world scale: the product of the scales up the tree
@@ -159,7 +178,7 @@ class Node {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    AttachComponent(std::move(c));
+    AttachComponent(std::move(c), detail::HasOwnUpdate<T>::value, detail::HasOwnLateUpdate<T>::value);
     return raw;
   }
   template <class T>
@@ -211,10 +230,12 @@ class Node {
  private:
   static inline uint64_t layoutSerial_ = 0;
   static inline uint64_t treeSerial_ = 0;
+  static bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
   friend class Scene;
   friend class Component;
   Node(Scene& scene, std::string name);
-  void AttachComponent(std::unique_ptr<Component> component);
+  // `updates` / `lateUpdates`: the component's type has an Update / LateUpdate that does something.
+  void AttachComponent(std::unique_ptr<Component> component, bool updates, bool lateUpdates);
   // Recomputes active-in-hierarchy here and below, calling OnEnable/OnDisable on changes.
   void RefreshActive();
   // Visits components depth-first; the visitor returns false to stop. Returns false if stopped.
@@ -246,6 +267,11 @@ class Node {
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_;
   Vec3 localScale_ = Vec3::One();
+  // Position() and LossyScale() as worked out when LayoutSerial was positionSerial_ / scaleSerial_.
+  mutable Vec3 position_;
+  mutable Vec3 lossyScale_;
+  mutable uint64_t positionSerial_ = UINT64_MAX;
+  mutable uint64_t scaleSerial_ = UINT64_MAX;
   std::shared_ptr<detail::Liveness> life_;
 };
 

@@ -116,6 +116,7 @@ const std::vector<Component*>& Scene::ActiveNodeComponents() {
     ListComponentsOnActiveNodes(*root_, true, activeList_);
     activeListSerial_ = Node::TreeSerial();
     activeListValid_ = true;
+    callListValid_ = false;
   }
   return activeList_;
 }
@@ -123,8 +124,16 @@ const std::vector<Component*>& Scene::ActiveNodeComponents() {
 void Scene::CollectActive(std::vector<Component*>& out) {
   // Between frames a node is active in the hierarchy exactly when it and all its parents are
   // active themselves, so the list holds the components of the active nodes; which of them are
-  // enabled is asked every time.
-  for (Component* c : ActiveNodeComponents())
+  // enabled is asked every time. Those started with neither an Update nor a LateUpdate of their
+  // own are left out: the frame would only call Component's, which do nothing.
+  const std::vector<Component*>& all = ActiveNodeComponents();
+  if (!callListValid_) {
+    callList_.clear();
+    for (Component* c : all)
+      if (!c->started_ || c->updates_ || c->lateUpdates_) callList_.push_back(c);
+    callListValid_ = true;
+  }
+  for (Component* c : callList_)
     if (c->IsActiveAndEnabled()) out.push_back(c);
 }
 
@@ -156,6 +165,8 @@ void Scene::Step(float realDeltaSeconds) {
   for (Component* c : frame) {
     if (!c->started_ && c->IsActiveAndEnabled()) {
       c->started_ = true;
+      // Started, it leaves the call list if the frame has nothing more to call on it.
+      if (!c->updates_ && !c->lateUpdates_) callListValid_ = false;
       c->Start();
     }
   }

@@ -110,7 +110,8 @@ class Scene {
   // Every component on an active node (enabled or not), depth-first from the top, in the order
   // Node::GetComponentsInChildren visits them; made again only when Node::TreeSerial moved.
   const std::vector<Component*>& ActiveNodeComponents();
-  // The enabled components of the active nodes, in tree order.
+  // The enabled components of the active nodes, in tree order, but those the frame has nothing
+  // to call on.
   void CollectActive(std::vector<Component*>& out);
   void ProcessDestroys();
   void DestroyNow(Node& node);
@@ -137,6 +138,10 @@ class Scene {
   std::vector<Component*> activeList_;
   uint64_t activeListSerial_ = 0;
   bool activeListValid_ = false;
+  // The part of activeList_ the frame may call: not started yet, or with an Update or LateUpdate of
+  // its own. Made again with activeList_, and when a component with neither has started.
+  std::vector<Component*> callList_;
+  bool callListValid_ = false;
   bool stepping_ = false;
   bool closing_ = false;
   int destroyingNow_ = 0;  // DestroyImmediate is freeing a subtree

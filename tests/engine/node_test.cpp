@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/log.h"
@@ -221,6 +224,76 @@ TEST(NodeTest, RememberedCastsAnswerLikeDynamicCastForEveryTypeAndObject) {
   EXPECT_EQ(scene.FindComponentsOfType<Kind<0>>().size(), 4u);  // Kind<0> and Sub<0> on each node
   EXPECT_EQ(scene.FindComponentsOfType<Plain<1>>(), (std::vector<Plain<1>*>{dynamic_cast<Plain<1>*>(a->GetComponentAt(41)),
                                                                               dynamic_cast<Plain<1>*>(b->GetComponentAt(41))}));
+}
+
+// World position and scale as the node works them out, from nothing: the parent's position plus
+// the parent's world scale times the local position; the scales multiplied from the node up.
+Vec3 FreshScale(const engine::Node& n) {
+  Vec3 s = n.LocalScale();
+  for (const engine::Node* p = n.Parent(); p; p = p->Parent()) s = s.Scale(p->LocalScale());
+  return s;
+}
+Vec3 FreshPosition(const engine::Node& n) {
+  if (!n.Parent()) return n.LocalPosition();
+  return FreshPosition(*n.Parent()) + FreshScale(*n.Parent()).Scale(n.LocalPosition());
+}
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(NodeTest, RememberedWorldTransformsEqualAFreshOneAfterEveryChange) {
+  engine::Scene scene;
+  engine::Node* a = scene.CreateNode("a");
+  engine::Node* b = scene.CreateNode("b");
+  engine::Node* a1 = a->CreateChild("a1");
+  engine::Node* a2 = a1->CreateChild("a2");
+  engine::Node* b1 = b->CreateChild("b1");
+  a->SetLocalPosition({0.1f, 0.2f, 0.3f});
+  a->SetLocalScale({0.7f, 1.3f, 1});
+  a1->SetLocalPosition({1.7f, -2.9f, 0.5f});
+  a1->SetLocalScale({1.1f, 0.9f, 3});
+  a2->SetLocalPosition({0.33f, 0.77f, -0.25f});
+  b->SetLocalScale({3, 3, 1});
+  b1->SetLocalPosition({-0.6f, 0.45f, 0.125f});
+  auto detached = scene.NewDetachedNode("detached");
+  engine::Node* loose = detached->CreateChild("loose");
+  detached->SetLocalPosition({4, 5, 6});
+  loose->SetLocalPosition({0.5f, 0.25f, 0});
+  std::vector<engine::Node*> nodes = {a, b, a1, a2, b1, loose};
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  std::vector<Change> changes = {
+      {"nothing", [] {}},
+      {"a local position", [&] { a1->SetLocalPosition({2.1f, -3.3f, 0.5f}); }},
+      {"a local scale up the tree", [&] { a->SetLocalScale({0.3f, 2.2f, 1.5f}); }},
+      {"a world position", [&] { a2->SetPosition({9.5f, -1.25f, 0.75f}); }},
+      {"moved keeping its world place", [&] { a1->SetParent(b1); }},
+      {"moved keeping its local place", [&] { b1->SetParent(a, false); }},
+      {"a detached tree moved", [&] { detached->SetLocalScale({2, 0.5f, 1}); }},
+      {"a detached tree adopted", [&] { nodes.push_back(b->AddChild(std::move(detached))); }},
+      {"a node taken out",
+       [&] {
+         std::erase(nodes, a2);
+         scene.DestroyImmediate(a2);
+       }},
+      // Zeros of the other sign compare equal but multiply and add to other bits.
+      {"a zero scale", [&] { b->SetLocalScale({0, 3, 1}); }},
+      {"the same zero scale, negative", [&] { b->SetLocalScale({-0.0f, 3, 1}); }},
+      {"a zero position", [&] { loose->SetLocalPosition({0, 0, 0}); }},
+      {"the same zero position, negative", [&] { loose->SetLocalPosition({-0.0f, -0.0f, 0}); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    // Asked twice: the second answer comes from what the first remembered.
+    for (int round = 0; round < 2; ++round)
+      for (engine::Node* n : nodes) {
+        SCOPED_TRACE(n->Name());
+        EXPECT_TRUE(SameBits(n->Position(), FreshPosition(*n)));
+        EXPECT_TRUE(SameBits(n->LossyScale(), FreshScale(*n)));
+      }
+  }
 }
 
 TEST(NodeTemplateTest, EachInstanceIsAFreshCopy) {

@@ -159,4 +159,76 @@ TEST(SceneFrameTest, LookupsDuringShowingAndHidingMatchAWalk) {
   EXPECT_EQ(scene.FindComponentsOfType<Ticker>().size(), 3u);
 }
 
+// What the frame calls on components whose type has no Update or LateUpdate of its own: Start, once,
+// and nothing after it. Every other component gets its calls as before.
+struct Late : engine::Component {
+  void LateUpdate() override { g_updated->push_back(this); }
+};
+struct Starter : engine::Component {
+  void Start() override { g_updated->push_back(this); }
+};
+struct FromBase : Ticker {};  // its Update is its base's
+class Private : public engine::Component {
+  void Update() override { g_updated->push_back(this); }
+};
+struct Overloads : engine::Component {
+  void Update() override { g_updated->push_back(this); }
+  void Update(int) {}
+};
+
+TEST(SceneFrameTest, ComponentsWithNothingToUpdateAreStartedAndLeftOutOfTheFrame) {
+  using engine::detail::HasOwnLateUpdate;
+  using engine::detail::HasOwnUpdate;
+  EXPECT_FALSE(HasOwnUpdate<Quiet>::value);
+  EXPECT_FALSE(HasOwnLateUpdate<Quiet>::value);
+  EXPECT_FALSE(HasOwnUpdate<Starter>::value);
+  EXPECT_TRUE(HasOwnUpdate<Ticker>::value);
+  EXPECT_FALSE(HasOwnLateUpdate<Ticker>::value);
+  EXPECT_FALSE(HasOwnUpdate<Late>::value);
+  EXPECT_TRUE(HasOwnLateUpdate<Late>::value);
+  EXPECT_TRUE(HasOwnUpdate<FromBase>::value);
+  // What it cannot see counts as having one.
+  EXPECT_TRUE(HasOwnUpdate<Private>::value);
+  EXPECT_TRUE(HasOwnUpdate<Overloads>::value);
+
+  engine::Scene scene;
+  std::vector<const engine::Component*> calls;
+  g_updated = &calls;
+  engine::Node* n = scene.CreateNode("n");
+  auto* quiet = n->AddComponent<Quiet>();
+  auto* starter = n->AddComponent<Starter>();
+  auto* ticker = n->AddComponent<Ticker>();
+  auto* late = n->AddComponent<Late>();
+  auto* fromBase = n->AddComponent<FromBase>();
+  auto* hidden = n->AddComponent<Private>();
+  auto* overloads = n->AddComponent<Overloads>();
+  using Calls = std::vector<const engine::Component*>;
+  const Calls everyFrame = {ticker, fromBase, hidden, overloads, late};
+  scene.Step(1.0f / 60);
+  EXPECT_TRUE(quiet->Started());
+  Calls first = {starter};
+  first.insert(first.end(), everyFrame.begin(), everyFrame.end());
+  EXPECT_EQ(calls, first);
+  calls.clear();
+  scene.Step(1.0f / 60);
+  EXPECT_EQ(calls, everyFrame);
+
+  // Added later, disabled before its first frame, enabled again: started when it first runs.
+  auto* later = n->AddComponent<Quiet>();
+  later->SetEnabled(false);
+  calls.clear();
+  scene.Step(1.0f / 60);
+  EXPECT_FALSE(later->Started());
+  EXPECT_EQ(calls, everyFrame);
+  later->SetEnabled(true);
+  auto* starterLater = scene.CreateNode("m")->AddComponent<Starter>();
+  calls.clear();
+  scene.Step(1.0f / 60);
+  EXPECT_TRUE(later->Started());
+  Calls withStart = {starterLater};
+  withStart.insert(withStart.end(), everyFrame.begin(), everyFrame.end());
+  EXPECT_EQ(calls, withStart);
+  g_updated = nullptr;
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_draw_list.h"
 #include "engine/scene.h"
 #include "engine/sdl/sdl_scaled_copies.h"
 #include "engine/ui/canvas.h"
@@ -110,6 +111,10 @@ SDL_Texture* MakeDot(SDL_Renderer* renderer) {
 
 }  // namespace
 
+struct SdlSceneRenderer::World {
+  WorldDrawList list;
+};
+
 struct SdlSceneRenderer::TextEntry {
   std::shared_ptr<void> texture;
   int width = 0, height = 0;
@@ -173,6 +178,7 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, std::string fontDir)
   next_ = std::make_unique<Frame>();
   layerFrame_ = std::make_unique<Frame>();
   copies_ = std::make_unique<SdlScaledCopies>(renderer_);
+  world_ = std::make_unique<World>();
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
@@ -529,18 +535,7 @@ void SdlSceneRenderer::ToPixels(const Rect& world, float& x, float& y, float& w,
 }
 
 void SdlSceneRenderer::BuildWorld(Scene& scene, Frame& frame) {
-  struct Item {
-    DrawKey key;
-    const SpriteRenderer* sprite = nullptr;
-    const ParticleEmitter* particles = nullptr;
-  };
-  std::vector<Item> items;
-  for (SpriteRenderer* r : scene.FindComponentsOfType<SpriteRenderer>())
-    if (r->Visible()) items.push_back({r->Key(), r, nullptr});
-  for (ParticleEmitter* e : scene.FindComponentsOfType<ParticleEmitter>())
-    if (e->IsActiveAndEnabled() && e->ParticleCount() > 0) items.push_back({e->Key(), nullptr, e});
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return DrawsBefore(a.key, b.key); });
-  for (const Item& item : items) {
+  for (const WorldDrawList::Item& item : world_->list.Collect(scene)) {
     if (item.sprite) AddSprite(*item.sprite, frame);
     if (item.particles) AddParticles(*item.particles, frame);
   }

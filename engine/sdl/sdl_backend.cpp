@@ -293,7 +293,7 @@ class SdlBackend : public Backend {
     ++framesSinceDisturbed_;
     const SdlSceneRenderer::Stats& stats = scene_->LastStats();
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    WindowPixels(outW, outH);
     bool partial = PartialAllowed(outW, outH);
     // Once the window has been left alone for a moment, it is shown whether it keeps what was
     // presented; the proof presents the frame itself.
@@ -407,8 +407,23 @@ class SdlBackend : public Backend {
     SDL_SetTextureScaleMode(target_, outW == logicalW_ && outH == logicalH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
 
+  // The window's own size in pixels. Asked of the renderer with no target set (with one, SDL
+  // answers the target's size), and remembered until the window is disturbed, so that a frame in
+  // which nothing is shown does not leave the frame texture.
+  void WindowPixels(int& w, int& h) {
+    if (outW_ <= 0 || outH_ <= 0) {
+      SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+      if (target) SDL_SetRenderTarget(renderer_, nullptr);
+      if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0) outW_ = outH_ = 0;
+      if (target) SDL_SetRenderTarget(renderer_, target);
+    }
+    w = outW_;
+    h = outH_;
+  }
+
   // The window must be shown whole, and whether it keeps what was presented is proven again.
   void WindowDisturbed() {
+    outW_ = outH_ = 0;
     exposed_ = true;
     keptProven_ = false;
     probeDone_ = false;
@@ -489,6 +504,7 @@ class SdlBackend : public Backend {
   ClipExact clippedCopyExact_ = ClipExact::Never;
   bool keptProven_ = false, probeDone_ = false;
   int framesSinceDisturbed_ = 0;
+  int outW_ = 0, outH_ = 0;  // the window's pixels, 0 until asked again (WindowPixels)
   Uint64 lastWhole_ = 0;
   // Frames without a resize or an expose before the window is tried (a resize by dragging sends a
   // stream of them), and the longest stretch of partial presents.

@@ -1,7 +1,7 @@
 // Showing a window only the parts of a frame that changed: which window pixels a changed box of the
 // frame can reach through the scaling filter, when a frame is shown in parts, whole or not at all,
 // the option that turns it off, and (in a real window) that a clipped copy gives the whole copy's
-// pixels.
+// pixels and that a window shown in parts ends with the pixels of one shown whole.
 #include "engine/sdl/sdl_present.h"
 
 #include <SDL.h>
@@ -14,6 +14,12 @@
 #include <vector>
 
 #include "engine/app_options.h"
+#include "engine/backend.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene.h"
 
 namespace engine {
 namespace {
@@ -218,6 +224,93 @@ TEST(PresentTest, ClippedCopyInAWindowGivesTheWholeCopysPixels) {
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (tried == 0) GTEST_SKIP() << "this renderer is never shown in parts";
+}
+
+// The window's pixels as last presented: read back from the window of the only renderer (the
+// window keeps what was presented, which the backend proves before it shows frames in parts).
+std::vector<uint32_t> WindowPixels(int& w, int& h) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 256 && !window; ++id) window = SDL_GetWindowFromID(id);
+  SDL_Renderer* r = window ? SDL_GetRenderer(window) : nullptr;
+  if (!r) return {};
+  SDL_Texture* target = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_GetRendererOutputSize(r, &w, &h);
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) px.clear();
+  SDL_SetRenderTarget(r, target);
+  return px;
+}
+
+// Needs a real window, as the test above. The same scene, a tile gliding over a picture of noise,
+// shown through the real backend in parts and whole: after every stretch of frames the windows
+// hold the same pixels, at window sizes that scale the frame.
+TEST(PresentTest, AWindowShownInPartsEqualsOneShownWhole) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if ((driver && *driver) || !std::getenv("DISPLAY")) GTEST_SKIP() << "needs a window";
+  Log::SetStderr(false);
+  std::vector<uint8_t> noise(static_cast<size_t>(200) * 200 * 4);
+  uint32_t seed = 7;
+  for (size_t i = 0; i < noise.size(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noise[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(seed >> 24);
+  }
+  auto picture = Sprite::FromPixels("noise", 200, 200, noise);
+  const int sizes[][2] = {{720, 1280}, {600, 1400}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    // Window pixels after frames 30, 45 and 60 of each way of showing.
+    std::vector<std::vector<uint32_t>> shown[2];
+    int shownW = 0, shownH = 0;
+    for (PresentMode mode : {PresentMode::Changed, PresentMode::Whole}) {
+      AppOptions options;
+      options.program = "present-test";
+      options.dataDir = MAHJONG_DEFAULT_DATA_DIR;
+      options.windowWidth = size[0];
+      options.windowHeight = size[1];
+      options.vsync = false;
+      options.present = mode;
+      std::string error;
+      auto backend = CreateSdlBackend(options, &error);
+      ASSERT_TRUE(backend) << error;
+      Scene scene;
+      Node* camNode = scene.CreateNode("Camera");
+      camNode->SetLocalPosition({0, 0, -10});
+      auto* cam = camNode->AddComponent<Camera>();
+      cam->orthographicSize = 6.67f;
+      cam->backgroundColor = Color::Rgb(20, 40, 60);
+      Node* ground = scene.CreateNode("Ground");
+      ground->SetLocalScale({3.75f, 6.67f, 1});
+      ground->AddComponent<SpriteRenderer>()->sprite = picture;
+      Node* tile = scene.CreateNode("Tile");
+      auto* face = tile->AddComponent<SpriteRenderer>();
+      face->sprite = picture;
+      face->sortingOrder = 1;
+      tile->SetLocalScale({0.6f, 0.75f, 1});
+      for (int frame = 1; frame <= 60; ++frame) {
+        // Still for the first frames, as a window is before it is shown in parts; then gliding
+        // down and across by fractions of a pixel and by several.
+        if (frame > 20) tile->SetLocalPosition({-2 + 0.037f * frame, 3 - 0.09f * frame, 0});
+        scene.Step(1.0f / 60);
+        backend->Draw(scene);
+        if (frame % 15 == 0 && frame >= 30) {
+          int w = 0, h = 0;
+          shown[mode == PresentMode::Whole].push_back(WindowPixels(w, h));
+          ASSERT_FALSE(shown[mode == PresentMode::Whole].back().empty()) << SDL_GetError();
+          shownW = w;
+          shownH = h;
+        }
+      }
+    }
+    ASSERT_EQ(shown[0].size(), shown[1].size());
+    for (size_t k = 0; k < shown[0].size(); ++k) {
+      size_t differ = 0, first = 0;
+      for (size_t i = 0; i < shown[0][k].size(); ++i)
+        if (shown[0][k][i] != shown[1][k][i] && differ++ == 0) first = i;
+      EXPECT_EQ(differ, 0u) << "after frame " << 30 + 15 * k << ", first at (" << first % shownW << ", "
+                            << first / shownW << ") of " << shownW << "x" << shownH;
+    }
+  }
 }
 
 }  // namespace

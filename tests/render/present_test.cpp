@@ -244,7 +244,8 @@ std::vector<uint32_t> WindowPixels(int& w, int& h) {
 
 // Needs a real window, as the test above. The same scene, a tile gliding over a picture of noise,
 // shown through the real backend in parts and whole: after every stretch of frames the windows
-// hold the same pixels, at window sizes that scale the frame.
+// hold the same pixels, at window sizes that scale the frame, and after the window is resized (it is
+// then shown whole until it is proven again).
 TEST(PresentTest, AWindowShownInPartsEqualsOneShownWhole) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if ((driver && *driver) || !std::getenv("DISPLAY")) GTEST_SKIP() << "needs a window";
@@ -256,18 +257,24 @@ TEST(PresentTest, AWindowShownInPartsEqualsOneShownWhole) {
     noise[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(seed >> 24);
   }
   auto picture = Sprite::FromPixels("noise", 200, 200, noise);
-  const int sizes[][2] = {{720, 1280}, {600, 1400}};
-  for (const auto& size : sizes) {
-    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
-    // Window pixels after frames 30, 45 and 60 of each way of showing.
-    std::vector<std::vector<uint32_t>> shown[2];
-    int shownW = 0, shownH = 0;
+  // Window sizes, the second taken partway through.
+  const int runs[][4] = {{720, 1280, 600, 1400}, {600, 1400, 750, 1334}};
+  constexpr int kFrames = 100, kResizeAt = 50;
+  for (const auto& run : runs) {
+    SCOPED_TRACE(std::to_string(run[0]) + "x" + std::to_string(run[1]) + " then " + std::to_string(run[2]) + "x" +
+                 std::to_string(run[3]));
+    // Window pixels every 15 frames from frame 30, of each way of showing.
+    struct Shot {
+      int frame, w, h;
+      std::vector<uint32_t> px;
+    };
+    std::vector<Shot> shown[2];
     for (PresentMode mode : {PresentMode::Changed, PresentMode::Whole}) {
       AppOptions options;
       options.program = "present-test";
       options.dataDir = MAHJONG_DEFAULT_DATA_DIR;
-      options.windowWidth = size[0];
-      options.windowHeight = size[1];
+      options.windowWidth = run[0];
+      options.windowHeight = run[1];
       options.vsync = false;
       options.present = mode;
       std::string error;
@@ -287,28 +294,47 @@ TEST(PresentTest, AWindowShownInPartsEqualsOneShownWhole) {
       face->sprite = picture;
       face->sortingOrder = 1;
       tile->SetLocalScale({0.6f, 0.75f, 1});
-      for (int frame = 1; frame <= 60; ++frame) {
+      AppEvents events;
+      for (int frame = 1; frame <= kFrames; ++frame) {
+        if (frame == kResizeAt) {
+          SDL_Window* window = nullptr;
+          for (Uint32 id = 1; id < 256 && !window; ++id) window = SDL_GetWindowFromID(id);
+          ASSERT_TRUE(window);
+          SDL_SetWindowSize(window, run[2], run[3]);
+          for (int wait = 0; wait < 50; ++wait) {
+            SDL_Delay(10);
+            backend->PumpEvents(scene.GetInput(), events);
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            if (w == run[2] && h == run[3]) break;
+          }
+        }
+        backend->PumpEvents(scene.GetInput(), events);
         // Still for the first frames, as a window is before it is shown in parts; then gliding
         // down and across by fractions of a pixel and by several.
-        if (frame > 20) tile->SetLocalPosition({-2 + 0.037f * frame, 3 - 0.09f * frame, 0});
+        if (frame > 20) tile->SetLocalPosition({-2 + 0.037f * frame, 4 - 0.09f * frame, 0});
         scene.Step(1.0f / 60);
         backend->Draw(scene);
         if (frame % 15 == 0 && frame >= 30) {
-          int w = 0, h = 0;
-          shown[mode == PresentMode::Whole].push_back(WindowPixels(w, h));
-          ASSERT_FALSE(shown[mode == PresentMode::Whole].back().empty()) << SDL_GetError();
-          shownW = w;
-          shownH = h;
+          Shot shot{frame, 0, 0, {}};
+          shot.px = WindowPixels(shot.w, shot.h);
+          ASSERT_FALSE(shot.px.empty()) << SDL_GetError();
+          shown[mode == PresentMode::Whole].push_back(std::move(shot));
         }
       }
     }
     ASSERT_EQ(shown[0].size(), shown[1].size());
     for (size_t k = 0; k < shown[0].size(); ++k) {
+      const Shot& a = shown[0][k];
+      const Shot& b = shown[1][k];
+      SCOPED_TRACE("after frame " + std::to_string(a.frame) + ", " + std::to_string(a.w) + "x" + std::to_string(a.h));
+      ASSERT_EQ(a.w, b.w);
+      ASSERT_EQ(a.h, b.h);
+      if (a.frame > kResizeAt) EXPECT_EQ(a.w, run[2]);
       size_t differ = 0, first = 0;
-      for (size_t i = 0; i < shown[0][k].size(); ++i)
-        if (shown[0][k][i] != shown[1][k][i] && differ++ == 0) first = i;
-      EXPECT_EQ(differ, 0u) << "after frame " << 30 + 15 * k << ", first at (" << first % shownW << ", "
-                            << first / shownW << ") of " << shownW << "x" << shownH;
+      for (size_t i = 0; i < a.px.size(); ++i)
+        if (a.px[i] != b.px[i] && differ++ == 0) first = i;
+      EXPECT_EQ(differ, 0u) << "first at (" << first % a.w << ", " << first / a.w << ")";
     }
   }
 }

@@ -115,37 +115,32 @@ TEST_F(DealTest, FastDealMatchesTheRecordByRecordDeal) {
       // The top tile lies on five overlapping tiles: more than a list holds inline.
       {"five below", [] { return Layers({{{2, 2}, {2, 3}, {2, 4}, {3, 2}, {3, 3}, {8, 2}, {8, 6}}, {{3, 3}}}); }, 2},
   };
-  for (const Layout& layout : layouts) {
-    for (uint64_t seed = 1; seed <= 40; ++seed) {
-      std::vector<LayerData> a = layout.make(), b = layout.make();
-      MahjongBaseDataList fast, slow;
-      engine::Random::Seed(seed);
-      ASSERT_TRUE(MahjongSolution::GenerateData(fast, a, Faces(layout.faces), 99, 99, 1, true));
-      auto fastStats = MahjongSolution::LastStats();
-      engine::Random::Seed(seed);
-      ASSERT_TRUE(ReferenceDeal::GenerateDataLastIntoGap(slow, b, Faces(layout.faces), 99, 99, 1, true));
-      auto slowStats = ReferenceDeal::LastStats();
-      // Both results carry the full neighbour lists.
-      ASSERT_TRUE(board_test::SameGraph(fast, slow)) << layout.name << " " << seed;
-      EXPECT_EQ(fastStats.attempts, slowStats.attempts);
-      EXPECT_EQ(fastStats.deadEnds, slowStats.deadEnds);
-    }
-  }
+  // Both deals of a layout from one seed: the same records with the full neighbour lists, after
+  // as many attempts and dead ends.
+  auto same = [](const Layout& layout, uint64_t seed) -> ::testing::AssertionResult {
+    std::vector<LayerData> a = layout.make(), b = layout.make();
+    MahjongBaseDataList fast, slow;
+    engine::Random::Seed(seed);
+    if (!MahjongSolution::GenerateData(fast, a, Faces(layout.faces), 99, 99, 1, true))
+      return ::testing::AssertionFailure() << "the fast deal failed";
+    auto fastStats = MahjongSolution::LastStats();
+    engine::Random::Seed(seed);
+    if (!ReferenceDeal::GenerateDataLastIntoGap(slow, b, Faces(layout.faces), 99, 99, 1, true))
+      return ::testing::AssertionFailure() << "the reference deal failed";
+    auto slowStats = ReferenceDeal::LastStats();
+    if (auto graphs = board_test::SameGraph(fast, slow); !graphs) return graphs;
+    if (fastStats.attempts != slowStats.attempts || fastStats.deadEnds != slowStats.deadEnds)
+      return ::testing::AssertionFailure() << "attempts " << fastStats.attempts << " vs " << slowStats.attempts
+                                           << ", dead ends " << fastStats.deadEnds << " vs " << slowStats.deadEnds;
+    return ::testing::AssertionSuccess();
+  };
+  for (const Layout& layout : layouts)
+    for (uint64_t seed = 1; seed <= 40; ++seed) ASSERT_TRUE(same(layout, seed)) << layout.name << " " << seed;
   // Every deal of a layout other than the last one dealt writes its records in the graph's own
   // pass: taking the layouts in turn makes every deal such a one.
-  for (uint64_t seed = 1; seed <= 40; ++seed) {
-    for (const Layout& layout : layouts) {
-      std::vector<LayerData> a = layout.make(), b = layout.make();
-      MahjongBaseDataList fast, slow;
-      engine::Random::Seed(seed);
-      ASSERT_TRUE(MahjongSolution::GenerateData(fast, a, Faces(layout.faces), 99, 99, 1, true));
-      auto fastStats = MahjongSolution::LastStats();
-      engine::Random::Seed(seed);
-      ASSERT_TRUE(ReferenceDeal::GenerateDataLastIntoGap(slow, b, Faces(layout.faces), 99, 99, 1, true));
-      ASSERT_TRUE(board_test::SameGraph(fast, slow)) << layout.name << " " << seed << ", a new layout";
-      EXPECT_EQ(fastStats.attempts, ReferenceDeal::LastStats().attempts);
-    }
-  }
+  for (uint64_t seed = 1; seed <= 40; ++seed)
+    for (const Layout& layout : layouts)
+      ASSERT_TRUE(same(layout, seed)) << layout.name << " " << seed << ", a new layout";
 }
 
 // Attempts and dead ends of many deals of one layout, seeds first .. first + deals - 1.

@@ -119,6 +119,10 @@ class SdlBackend : public Backend {
 
   bool Open(const AppOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A software renderer draws on the window's own surface; SDL would show that surface through a
+    // texture of another renderer (on a software GL, more CPU than the drawing). The system's own
+    // blit shows it, and shows only the parts asked for.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       *error = std::string("could not start the video system (") + SDL_GetError() +
                "); use --headless, or SDL_VIDEODRIVER=offscreen to draw without a window";

@@ -330,7 +330,9 @@ TEST(PresentTest, AWindowShownInPartsEqualsOneShownWhole) {
       SCOPED_TRACE("after frame " + std::to_string(a.frame) + ", " + std::to_string(a.w) + "x" + std::to_string(a.h));
       ASSERT_EQ(a.w, b.w);
       ASSERT_EQ(a.h, b.h);
-      if (a.frame > kResizeAt) EXPECT_EQ(a.w, run[2]);
+      if (a.frame > kResizeAt) {
+        EXPECT_EQ(a.w, run[2]);
+      }
       size_t differ = 0, first = 0;
       for (size_t i = 0; i < a.px.size(); ++i)
         if (a.px[i] != b.px[i] && differ++ == 0) first = i;

@@ -48,18 +48,22 @@ std::vector<uint32_t> SortedPositions(size_t n, KeyAt&& key) {
   return order;
 }
 
+// Every world renderer of the scene, shown or not: the sprites, then the emitters.
+std::vector<WorldDrawList::Item> AllRenderers(Scene& scene) {
+  std::vector<WorldDrawList::Item> items;
+  for (SpriteRenderer* r : scene.FindComponentsOfType<SpriteRenderer>()) items.push_back({r, nullptr});
+  for (ParticleEmitter* e : scene.FindComponentsOfType<ParticleEmitter>()) items.push_back({nullptr, e});
+  return items;
+}
+
 }  // namespace
 
 std::vector<WorldDrawList::Item> WorldDrawList::CollectFresh(Scene& scene) {
-  std::vector<Item> items;
+  std::vector<Item> items = AllRenderers(scene);
+  std::erase_if(items, [](const Item& item) { return !Shown(item); });
   std::vector<DrawKey> keys;
-  auto add = [&](Item item) {
-    if (!Shown(item)) return;
-    items.push_back(item);
-    keys.push_back(KeyOf(item));
-  };
-  for (SpriteRenderer* r : scene.FindComponentsOfType<SpriteRenderer>()) add({r, nullptr});
-  for (ParticleEmitter* e : scene.FindComponentsOfType<ParticleEmitter>()) add({nullptr, e});
+  keys.reserve(items.size());
+  for (const Item& item : items) keys.push_back(KeyOf(item));
   std::vector<Item> out;
   out.reserve(items.size());
   for (uint32_t i : SortedPositions(items.size(), [&](uint32_t k) -> const DrawKey& { return keys[k]; }))
@@ -67,20 +71,8 @@ std::vector<WorldDrawList::Item> WorldDrawList::CollectFresh(Scene& scene) {
   return out;
 }
 
-void WorldDrawList::Clear() {
-  listed_ = false;
-  scene_ = nullptr;
-  entries_.clear();
-  visible_.clear();
-  lastVisible_.clear();
-  sorted_.clear();
-  sortedValid_ = false;
-}
-
 void WorldDrawList::List(Scene& scene) {
-  std::vector<Item> items;
-  for (SpriteRenderer* r : scene.FindComponentsOfType<SpriteRenderer>()) items.push_back({r, nullptr});
-  for (ParticleEmitter* e : scene.FindComponentsOfType<ParticleEmitter>()) items.push_back({nullptr, e});
+  const std::vector<Item> items = AllRenderers(scene);
   entries_.resize(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     Entry& e = entries_[i];

@@ -33,8 +33,6 @@ class WorldDrawList {
   const std::vector<Item>& Collect(Scene& scene);
   // The same, worked out from nothing.
   static std::vector<Item> CollectFresh(Scene& scene);
-  // Forgets everything kept (the next Collect works it all out again).
-  void Clear();
 
   // What the last Collect did again, for tests and benchmarks.
   struct Stats {

@@ -111,10 +111,6 @@ SDL_Texture* MakeDot(SDL_Renderer* renderer) {
 
 }  // namespace
 
-struct SdlSceneRenderer::World {
-  WorldDrawList list;
-};
-
 struct SdlSceneRenderer::TextEntry {
   std::shared_ptr<void> texture;
   int width = 0, height = 0;
@@ -178,7 +174,7 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, std::string fontDir)
   next_ = std::make_unique<Frame>();
   layerFrame_ = std::make_unique<Frame>();
   copies_ = std::make_unique<SdlScaledCopies>(renderer_);
-  world_ = std::make_unique<World>();
+  world_ = std::make_unique<WorldDrawList>();
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
@@ -535,7 +531,7 @@ void SdlSceneRenderer::ToPixels(const Rect& world, float& x, float& y, float& w,
 }
 
 void SdlSceneRenderer::BuildWorld(Scene& scene, Frame& frame) {
-  for (const WorldDrawList::Item& item : world_->list.Collect(scene)) {
+  for (const WorldDrawList::Item& item : world_->Collect(scene)) {
     if (item.sprite) AddSprite(*item.sprite, frame);
     if (item.particles) AddParticles(*item.particles, frame);
   }

@@ -24,6 +24,7 @@ namespace engine {
 
 class Scene;
 class SdlScaledCopies;
+class WorldDrawList;
 class Sprite;
 class Image;
 class Text;
@@ -127,8 +128,7 @@ class SdlSceneRenderer {
   // Camera view of the frame being drawn.
   float viewX_ = 0, viewY_ = 0, viewW_ = 1, viewH_ = 1;
   // The world's renderers in draw order, kept from frame to frame (engine/render/world_draw_list.h).
-  struct World;
-  std::unique_ptr<World> world_;
+  std::unique_ptr<WorldDrawList> world_;
 
   std::unique_ptr<Frame> last_;   // the last frame drawn in Cached mode (what the target holds)
   std::unique_ptr<Frame> next_;   // the frame being built (kept to reuse its storage)

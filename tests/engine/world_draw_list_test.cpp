@@ -17,18 +17,23 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene.h"
 
+namespace engine {
+
+// How a failed comparison names a renderer (found by argument lookup, so in the item's namespace).
+std::ostream& operator<<(std::ostream& os, const WorldDrawList::Item& item) {
+  const Component* c = item.sprite ? static_cast<const Component*>(item.sprite)
+                                   : static_cast<const Component*>(item.particles);
+  return os << (item.sprite ? "sprite " : "particles ") << c->GetNode().Path();
+}
+
+}  // namespace engine
+
 namespace {
 
 using engine::Node;
 using engine::SortingGroup;
 using engine::SpriteRenderer;
 using engine::WorldDrawList;
-
-std::ostream& operator<<(std::ostream& os, const WorldDrawList::Item& item) {
-  const engine::Component* c = item.sprite ? static_cast<const engine::Component*>(item.sprite)
-                                           : static_cast<const engine::Component*>(item.particles);
-  return os << (item.sprite ? "sprite " : "particles ") << c->GetNode().Path();
-}
 
 TEST(WorldDrawListTest, KeptOrderEqualsAFreshOneAfterEveryChange) {
   engine::Scene scene;
@@ -133,7 +138,7 @@ TEST(WorldDrawListTest, KeptOrderEqualsAFreshOneAfterEveryChange) {
   EXPECT_LT(at(faces[4]), at(faces[0]));  // layer 1 (order 1) before layer 0 (now 4)
 }
 
-// Another scene, or one cleared, is listed anew.
+// Another scene is listed anew.
 TEST(WorldDrawListTest, AnotherSceneIsListedAnew) {
   auto picture = engine::Sprite::Solid(2, 2);
   engine::Scene one, two;
@@ -143,9 +148,6 @@ TEST(WorldDrawListTest, AnotherSceneIsListedAnew) {
   b->sprite = picture;
   WorldDrawList list;
   EXPECT_EQ(list.Collect(one), (std::vector<WorldDrawList::Item>{{a, nullptr}}));
-  EXPECT_EQ(list.Collect(two), (std::vector<WorldDrawList::Item>{{b, nullptr}}));
-  EXPECT_TRUE(list.LastStats().listed);
-  list.Clear();
   EXPECT_EQ(list.Collect(two), (std::vector<WorldDrawList::Item>{{b, nullptr}}));
   EXPECT_TRUE(list.LastStats().listed);
 }

@@ -224,7 +224,9 @@ TEST_P(CachedDrawingTest, EveryFrameMatchesAFullRedraw) {
           }
         EXPECT_EQ(outside, 0) << "pixels changed outside the reported boxes, the first at " << where;
       }
-      if (stats.drawn && stats.boxCount == 0) EXPECT_EQ(stats.damaged, 0) << "drawn in parts but no box reported";
+      if (stats.drawn && stats.boxCount == 0) {
+        EXPECT_EQ(stats.damaged, 0) << "drawn in parts but no box reported";
+      }
       before = cached;
       if (!reference) reference = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
       SDL_SetRenderTarget(renderer, reference);
